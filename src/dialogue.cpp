@@ -1,0 +1,49 @@
+#include "dialogue.h"
+
+#include <cmath>
+#include <limits>
+
+#include "roots.h"
+
+/* The C library shows a NaN whose sign bit is set as -nan; every NaN reads nan. */
+static double
+shown(double x)
+{
+	return std::isnan(x) ? std::fabs(x) : x;
+}
+
+void
+dialogue(std::FILE *in, std::FILE *out)
+{
+	/* A field the read does not convert stays NaN rather than pass for a number. */
+	float a = std::numeric_limits<float>::quiet_NaN();
+	float b = a;
+	float c = a;
+
+	std::fputs("podaj mi swoje 3 wspolczynniki\n", out);
+	std::fflush(out);	/* a driver on a pipe waits for the prompt */
+	(void)std::fscanf(in, "%f %f %f", &a, &b, &c);
+	std::fprintf(out, "a wiec szukasz %.2fx^2+%.2fx+%2f\n",
+	    shown(a), shown(b), shown(c));
+
+	if (a == 0.0f && b == 0.0f) {
+		std::fputs("nieoznaczonosc detected fr fr\n", out);
+	} else if (const float D = discriminant(a, b, c); D < 0.0f) {
+		const complex_roots z = complex_pair(a, b, D);
+		std::fputs("dude to sie sprzeczy\n", out);
+		std::fprintf(out, "ale co mi tam wyszlo %.2f+%.2fi i %.2f+%.2fi\n",
+		    shown(z.r1), shown(z.i1), shown(z.r2), shown(z.i2));
+	} else if (a == 0.0f) {
+		std::fputs("to taka kreska linijka jest\n", out);
+		std::fprintf(out, "a zeruje sie na %f\n", shown(linear_root(b, c)));
+	} else {
+		const real_roots x = real_pair(a, b, D);
+		if (x.x1 == x.x2)
+			std::fprintf(out, "to takie smieszne z jednym punktem kolo x %f\n",
+			    shown(x.x1));
+		else
+			std::fprintf(out, "wyjdzie przyjemne %f i %f\n",
+			    shown(x.x1), shown(x.x2));
+	}
+	std::fputs("i tyle dobranoc\n", out);
+}
