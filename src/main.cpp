@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cfenv>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,12 @@
 int
 main()
 {
+	/*
+	 * The start-up code that -ffast-math and its kin link in flushes
+	 * subnormals to zero; the roots are defined in the default environment.
+	 */
+	std::fesetenv(FE_DFL_ENV);
+
 	dialogue(stdin, stdout);
 
 	/* A report that never reached its reader must not end as a success. */
