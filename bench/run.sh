@@ -1,0 +1,36 @@
+#!/bin/sh
+# Instructions and wall time per run of kwadrat, one input for each outcome,
+# beside a plain C program that makes the same stdio and libm calls.
+#
+#   bench/run.sh [BUILD_DIR]     (default: build-bench; needs valgrind, and hyperfine for times)
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKWADRAT_TESTS=OFF >/dev/null
+cmake --build "$build" >/dev/null
+cc -O2 -ffp-contract=off -o "$build/reference" bench/reference.c -lm
+
+instructions() {
+	printf '%s\n' "$2" | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+	    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+printf '%-16s %-14s %12s %12s %7s\n' outcome input kwadrat reference ratio
+for row in "none:0 0 5" "complex:1 2 5" "line:0 2 -4" "repeated:1 2 1" "two:1 -3 2"; do
+	outcome=${row%%:*} input=${row#*:}
+	k=$(instructions "$build/kwadrat" "$input")
+	r=$(instructions "$build/reference" "$input")
+	printf '%-16s %-14s %12s %12s %7s\n' "$outcome" "$input" "$k" "$r" \
+	    "$(awk -v k="$k" -v r="$r" 'BEGIN { printf "%.3f", k / r }')"
+done
+
+if command -v hyperfine >/dev/null 2>&1; then
+	printf '1 -3 2\n' >"$build/two-roots.in"
+	hyperfine -N --warmup 50 --runs 1000 --input "$build/two-roots.in" \
+	    "$build/kwadrat" "$build/reference" 2>/dev/null ||
+	hyperfine --warmup 50 --runs 1000 \
+	    "$build/kwadrat < $build/two-roots.in" "$build/reference < $build/two-roots.in"
+else
+	echo "hyperfine not installed: no wall times"
+fi
