@@ -15,6 +15,9 @@ static_assert(FLT_EVAL_METHOD == 0, "intermediates must be rounded to their own 
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "fast-math changes the roots: build without it"
 #endif
+#if defined(_LIBCPP_VERSION)
+#error "libc++ takes complex square roots through sin and cos, so sqrt(-4 + 0i) is not 2i: build with libstdc++"
+#endif
 
 float
 discriminant(float a, float b, float c)
