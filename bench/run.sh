@@ -2,7 +2,8 @@
 # Instructions and wall time per run of kwadrat, one input for each outcome,
 # beside a plain C program that makes the same stdio and libm calls.
 #
-#   bench/run.sh [BUILD_DIR]     (default: build-bench; needs valgrind, and hyperfine for times)
+#   [CXX=clang++] bench/run.sh [BUILD_DIR]   (default: build-bench; needs valgrind,
+#                                            and hyperfine for wall times)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
