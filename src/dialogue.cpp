@@ -22,7 +22,7 @@ dialogue(std::FILE *in, std::FILE *out)
 
 	std::fputs("podaj mi swoje 3 wspolczynniki\n", out);
 	std::fflush(out);	/* a driver on a pipe waits for the prompt */
-	(void)std::fscanf(in, "%f %f %f", &a, &b, &c);
+	[[maybe_unused]] const int fields = std::fscanf(in, "%f %f %f", &a, &b, &c);
 	std::fprintf(out, "a wiec szukasz %.2fx^2+%.2fx+%2f\n",
 	    shown(a), shown(b), shown(c));
 
