@@ -33,7 +33,9 @@ awk -v name="$name" '
 	exit 2
 }
 
-typed= stdout= status=0 : >"$tmp/expected" >"$tmp/expected-err"
+typed= stdout= status=0
+: >"$tmp/expected"
+: >"$tmp/expected-err"
 while IFS= read -r line; do
 	case $line in
 	in:*)     typed=${line#in:}; typed=${typed# } ;;
