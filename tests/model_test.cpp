@@ -244,7 +244,9 @@ std::string
 mismatch(const char *what, double model, double solver)
 {
 	char text[160];
-	std::snprintf(text, sizeof text, "%s: model %a, solver %a", what, model, solver);
+	std::snprintf(text, sizeof text, "%s: model %a, solver %a", what,
+	    std::isnan(model) ? std::fabs(model) : model,
+	    std::isnan(solver) ? std::fabs(solver) : solver);
 	return text;
 }
 
