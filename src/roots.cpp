@@ -15,9 +15,6 @@ static_assert(FLT_EVAL_METHOD == 0, "intermediates must be rounded to their own 
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "fast-math changes the roots: build without it"
 #endif
-#if defined(_LIBCPP_VERSION)
-#error "libc++ takes complex square roots through sin and cos, so sqrt(-4 + 0i) is not 2i: build with libstdc++"
-#endif
 
 float
 discriminant(float a, float b, float c)
@@ -42,11 +39,26 @@ real_pair(float a, float b, float D)
 	return {static_cast<float>((n - s) / d), static_cast<float>((n + s) / d)};
 }
 
+/*
+ * For D < 0 the principal square root of D + 0i is (+0, sqrt(-D)) rounded once
+ * to binary32.  libc++ takes it through polar form, whose cos(pi/2) leaves a
+ * real part near -8.7e-8 and can move the imaginary part by an ulp, so with
+ * libc++ the root is formed as it is defined.
+ */
+static std::complex<float>
+principal_root(float D)
+{
+#if defined(_LIBCPP_VERSION)
+	return {0.0f, std::sqrt(-D)};
+#else
+	return std::sqrt(std::complex<float>(D, 0.0f));
+#endif
+}
+
 complex_roots
 complex_pair(float a, float b, float D)
 {
-	/* For D < 0 the principal root is (+0, sqrt(-D)) rounded once to binary32. */
-	const std::complex<float> z = std::sqrt(std::complex<float>(D, 0.0f));
+	const std::complex<float> z = principal_root(D);
 	const double rho = static_cast<double>(z.real());
 	const double sigma = static_cast<double>(z.imag());
 	const double n = static_cast<double>(-b);

@@ -2,7 +2,10 @@
 # Runs one case of a dialogue case table (see dialogue.cases) and shows how
 # the run differed from it.
 #
-#   run-case.sh KWADRAT CASES NAME   run the case NAME against the program KWADRAT
+#   run-case.sh [--crlf] CASES NAME KWADRAT [ARG...]
+#                                    run the case NAME against the command
+#                                    KWADRAT ARG..., expecting each line to end
+#                                    in CR LF with --crlf
 #   run-case.sh --inputs CASES DIR   write what each case types into DIR, a file each
 set -u
 
@@ -15,11 +18,17 @@ if [ "$#" -eq 3 ] && [ "$1" = --inputs ]; then
 	done
 	exit
 fi
-if [ "$#" -ne 3 ]; then
-	echo "usage: run-case.sh KWADRAT CASES NAME | --inputs CASES DIR" >&2
+eol='\n'
+if [ "$#" -ge 1 ] && [ "$1" = --crlf ]; then
+	eol='\r\n'
+	shift
+fi
+if [ "$#" -lt 3 ]; then
+	echo "usage: run-case.sh [--crlf] CASES NAME KWADRAT [ARG...] | --inputs CASES DIR" >&2
 	exit 2
 fi
-kwadrat=$1 cases=$2 name=$3
+cases=$1 name=$2
+shift 2
 
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
@@ -41,16 +50,16 @@ while IFS= read -r line; do
 	in:*)     typed=${line#in:}; typed=${typed# } ;;
 	stdout:*) stdout=${line#stdout: } ;;
 	status:*) status=${line#status: } ;;
-	stderr:*) printf '%s\n' "${line#stderr: }" >"$tmp/expected-err" ;;
-	*)        printf '%s\n' "$line" >>"$tmp/expected" ;;
+	stderr:*) printf "%s$eol" "${line#stderr: }" >"$tmp/expected-err" ;;
+	*)        printf "%s$eol" "$line" >>"$tmp/expected" ;;
 	esac
 done <"$tmp/case"
 
 printf '%b' "$typed" >"$tmp/in"
 case $stdout in
-"")        "$kwadrat" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" ;;
-/dev/full) "$kwadrat" <"$tmp/in" >/dev/full 2>"$tmp/err" ;;
-closed)    "$kwadrat" <"$tmp/in" >&- 2>"$tmp/err" ;;
+"")        "$@" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" ;;
+/dev/full) "$@" <"$tmp/in" >/dev/full 2>"$tmp/err" ;;
+closed)    "$@" <"$tmp/in" >&- 2>"$tmp/err" ;;
 *)         echo "unknown stdout: $stdout" >&2; exit 2 ;;
 esac
 got=$?

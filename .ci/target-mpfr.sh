@@ -1,0 +1,43 @@
+#!/bin/sh
+# Puts MPFR and GMP for another machine under DIR, for the model test of a
+# suite cross-built for it: Debian's packages for that architecture unpacked
+# where Debian builds them (installing them could clash with the host's libc),
+# else static libraries built here from Debian's sources.
+#
+#   target-mpfr.sh DEBIAN_ARCH TRIPLE DIR
+#
+# The architecture must already be added with dpkg --add-architecture and
+# its lists fetched.  Needs root for nothing else.
+set -eu
+arch=$1 triple=$2 dir=$3
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+[ -e "$dir/.complete" ] && exit 0
+
+if apt-cache show "libmpfr-dev:$arch" >/dev/null 2>&1; then
+	(cd "$dir" && apt-get download -q \
+	    "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch")
+	for deb in "$dir"/*.deb; do
+		dpkg -x "$deb" "$dir"
+	done
+else
+	# The host's own sources, for source packages.
+	apt="-o Dir::Etc::SourceList=$dir/sources.list -o Dir::Etc::SourceParts=$dir/sources
+	    -o Dir::State::Lists=$dir/lists -o Dir::Cache=$dir/cache"
+	mkdir -p "$dir/sources" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/src"
+	for f in /etc/apt/sources.list.d/*.sources; do
+		[ -e "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$dir/sources/${f##*/}"
+	done
+	sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$dir/sources.list" 2>/dev/null || :
+	# shellcheck disable=SC2086
+	apt-get $apt update -q
+	# shellcheck disable=SC2086
+	(cd "$dir/src" && apt-get $apt source -q gmp mpfr4)
+	jobs=$(nproc)
+	(cd "$dir/src"/gmp-*/ && autoreconf -fi &&
+	    ./configure -q --host="$triple" --prefix="$dir/usr" --disable-shared &&
+	    make -s -j "$jobs" && make -s install)
+	(cd "$dir/src"/mpfr4-*/ && ./configure -q --host="$triple" --prefix="$dir/usr" \
+	    --with-gmp="$dir/usr" --disable-shared && make -s -j "$jobs" && make -s install)
+fi
+touch "$dir/.complete"

@@ -1,0 +1,18 @@
+# What a toolchain file for one of Debian's Linux cross compilers shares: set
+# kwadrat_triple (the GNU triple) and kwadrat_qemu (the qemu-user program that
+# runs its binaries here), then include this file.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${kwadrat_triple}-gcc)
+set(CMAKE_CXX_COMPILER ${kwadrat_triple}-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE ${kwadrat_triple})
+
+# Libraries and headers come from the target's own tree, never the host's; more
+# roots, such as a folder with the target's MPFR, can be given on the command line.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${kwadrat_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR ${kwadrat_qemu} -L /usr/${kwadrat_triple}
+  CACHE STRING "Command that runs the target's programs on this machine")

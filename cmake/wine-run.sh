@@ -1,0 +1,36 @@
+#!/bin/sh
+# Runs a Windows program of a kwadrat build under wine, fit to be a test
+# runner: CMAKE_CROSSCOMPILING_EMULATOR for a Windows build.
+#
+#   wine-run.sh PROGRAM.exe [ARG...]
+#
+# The wine prefix is wine-prefix in the build folder that holds the program,
+# unless WINEPREFIX says otherwise.
+set -u
+
+if [ -z "${WINEPREFIX-}" ]; then
+	dir=$(cd "$(dirname "$1")" && pwd) || exit 2
+	build=$dir
+	while [ ! -e "$build/CMakeCache.txt" ] && [ "$build" != / ]; do
+		build=$(dirname "$build")
+	done
+	[ -e "$build/CMakeCache.txt" ] || build=$dir
+	WINEPREFIX=$build/wine-prefix
+fi
+export WINEPREFIX
+export WINEDEBUG=${WINEDEBUG--all}
+
+# A wine server that has to start first starts services which inherit the
+# starting program's standard streams, and a reader of those pipes would wait
+# for them to exit.  So the server, and the prefix on first use, are brought
+# up here with nothing but /dev/null to inherit, one runner at a time.
+mkdir -p "$WINEPREFIX" || exit 2
+flock -o "$WINEPREFIX/.runner-lock" sh -c 'wineserver -p60; wineboot' \
+    </dev/null >/dev/null 2>&1 || {
+	echo "wine-run.sh: wine would not start in $WINEPREFIX" >&2
+	exit 2
+}
+
+# Under address-space randomisation, about one wine start in 2,000 fails to
+# map its shared data and the program never runs.
+exec setarch -R wine "$@"
