@@ -1,10 +1,15 @@
 # What a toolchain file for one of Debian's Linux cross compilers shares: set
-# kwadrat_triple (the GNU triple) and kwadrat_qemu (the qemu-user program that
-# runs its binaries here), then include this file.
+# kwadrat_triple (the GNU triple), kwadrat_qemu (the qemu-user program that
+# runs its binaries here) and, where it differs from the triple,
+# kwadrat_multiarch (Debian's folder name for the target's libraries), then
+# include this file.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${kwadrat_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${kwadrat_triple}-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE ${kwadrat_triple})
+if(NOT DEFINED kwadrat_multiarch)
+  set(kwadrat_multiarch ${kwadrat_triple})
+endif()
+set(CMAKE_LIBRARY_ARCHITECTURE ${kwadrat_multiarch})
 
 # Libraries and headers come from the target's own tree, never the host's; more
 # roots, such as a folder with the target's MPFR, can be given on the command line.

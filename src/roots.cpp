@@ -41,9 +41,9 @@ real_pair(float a, float b, float D)
 
 /*
  * For D < 0 the principal square root of D + 0i is (+0, sqrt(-D)) rounded once
- * to binary32.  libc++ takes it through polar form, whose cos(pi/2) leaves a
- * real part near -8.7e-8 and can move the imaginary part by an ulp, so with
- * libc++ the root is formed as it is defined.
+ * to binary32.  libc++ takes it through polar form, where cos(pi/2) is not 0
+ * (sqrt(-4 + 0i) gets a real part of about -8.7e-8), so with libc++ the root
+ * is formed as it is defined.
  */
 static std::complex<float>
 principal_root(float D)

@@ -2,4 +2,5 @@
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(kwadrat_triple i686-linux-gnu)
 set(kwadrat_qemu qemu-i386)
+set(kwadrat_multiarch i386-linux-gnu)
 include(${CMAKE_CURRENT_LIST_DIR}/../debian-cross.cmake)
