@@ -3,9 +3,18 @@
 # runs its binaries here) and, where it differs from the triple,
 # kwadrat_multiarch (Debian's folder name for the target's libraries), then
 # include this file.
+#
+# The compilers are Debian's cross GCC unless others are given: clang, given as
+# -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang, targets the same triple.
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_C_COMPILER ${kwadrat_triple}-gcc)
-set(CMAKE_CXX_COMPILER ${kwadrat_triple}-g++)
+if(NOT CMAKE_C_COMPILER)
+  set(CMAKE_C_COMPILER ${kwadrat_triple}-gcc)
+endif()
+if(NOT CMAKE_CXX_COMPILER)
+  set(CMAKE_CXX_COMPILER ${kwadrat_triple}-g++)
+endif()
+set(CMAKE_C_COMPILER_TARGET ${kwadrat_triple})
+set(CMAKE_CXX_COMPILER_TARGET ${kwadrat_triple})
 if(NOT DEFINED kwadrat_multiarch)
   set(kwadrat_multiarch ${kwadrat_triple})
 endif()
