@@ -20,13 +20,6 @@ if(NOT DEFINED kwadrat_multiarch)
 endif()
 set(CMAKE_LIBRARY_ARCHITECTURE ${kwadrat_multiarch})
 
-# Libraries and headers come from the target's own tree, never the host's; more
-# roots, such as a folder with the target's MPFR, can be given on the command line.
-list(APPEND CMAKE_FIND_ROOT_PATH /usr/${kwadrat_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR ${kwadrat_qemu} -L /usr/${kwadrat_triple}
-  CACHE STRING "Command that runs the target's programs on this machine")
+set(kwadrat_target_root /usr/${kwadrat_triple})
+set(kwadrat_emulator ${kwadrat_qemu} -L ${kwadrat_target_root})
+include(${CMAKE_CURRENT_LIST_DIR}/cross-target.cmake)

@@ -19,17 +19,11 @@ exec 3>"$tmp/in" 4<"$tmp/out"
 
 # Nothing has been typed yet, and the write end stays open: kwadrat is
 # blocked in its read.  The timeout only turns that wait into a failure.
-read_line() {
-	line=
-	timeout 30 sh -c 'IFS= read -r line; printf "%s" "$line"' <&4 >"$tmp/line"
-	ok=$?
-	line=$(cat "$tmp/line")
-	return "$ok"
-}
-if ! read_line; then
+if ! timeout 30 sh -c 'IFS= read -r line; printf "%s" "$line"' <&4 >"$tmp/line"; then
 	echo "no prompt on the pipe within 30 s while kwadrat waits for the numbers"
 	exit 1
 fi
+line=$(cat "$tmp/line")
 if [ "$line" != "podaj mi swoje 3 wspolczynniki$cr" ]; then
 	echo "first line: $line"
 	exit 1
