@@ -1,0 +1,3 @@
+# CMake has no platform file of its own for WASI programs.
+set(WASI 1)
+set(CMAKE_EXECUTABLE_SUFFIX .wasm)

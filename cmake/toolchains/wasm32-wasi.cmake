@@ -1,0 +1,32 @@
+# WebAssembly for WASI, with Debian's clang, lld, wasi-libc, libc++-14-dev-wasm32,
+# libc++abi-14-dev-wasm32 and libclang-rt-14-dev-wasm32, and node's WASI for the
+# tests (cmake/wasi-run.sh).
+set(CMAKE_SYSTEM_NAME WASI)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/..)
+if(NOT CMAKE_C_COMPILER)
+  set(CMAKE_C_COMPILER clang)
+endif()
+if(NOT CMAKE_CXX_COMPILER)
+  set(CMAKE_CXX_COMPILER clang++)
+endif()
+set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_LIBRARY_ARCHITECTURE wasm32-wasi)
+
+# Debian lays the WASI sysroot out in /usr beside the host's own headers, so
+# only its wasm32-wasi folders may be searched for headers.
+set(kwadrat_wasi_sysroot /usr)
+string(JOIN " " kwadrat_wasi_flags
+  --sysroot=${kwadrat_wasi_sysroot} -nostdlibinc
+  -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi/c++/v1
+  -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi)
+set(CMAKE_C_FLAGS_INIT "${kwadrat_wasi_flags}")
+# wasm32 has no exceptions in this toolchain.
+set(CMAKE_CXX_FLAGS_INIT "${kwadrat_wasi_flags} -fno-exceptions")
+# The header flags are passed to the linking driver too, which has no use for them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wno-unused-command-line-argument)
+
+set(kwadrat_target_root ${kwadrat_wasi_sysroot})
+set(kwadrat_emulator sh ${CMAKE_CURRENT_LIST_DIR}/../wasi-run.sh)
+include(${CMAKE_CURRENT_LIST_DIR}/../cross-target.cmake)

@@ -1,0 +1,21 @@
+// The half of wasi-run.sh that runs in node: instantiates PROGRAM.wasm with
+// descriptors 0, 1 and 2 as its standard streams, runs it and exits with its
+// status.
+import { readFile } from 'node:fs/promises';
+import { argv, env, exit } from 'node:process';
+import { WASI } from 'node:wasi';
+
+const [program, ...args] = argv.slice(2);
+if (program === undefined) {
+	console.error('usage: wasi-run.sh PROGRAM.wasm [ARG...]');
+	exit(2);
+}
+const wasi = new WASI({
+	version: 'preview1',
+	args: [program, ...args],
+	env,
+	returnOnExit: true,
+});
+const module = await WebAssembly.compile(await readFile(program));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+exit(wasi.start(instance));
