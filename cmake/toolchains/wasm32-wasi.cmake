@@ -1,4 +1,4 @@
-# WebAssembly for WASI, with Debian's clang, lld, wasi-libc, libc++-14-dev-wasm32,
+# WebAssembly for WASI, with Debian's clang, lld, llvm-14, wasi-libc, libc++-14-dev-wasm32,
 # libc++abi-14-dev-wasm32 and libclang-rt-14-dev-wasm32, and node's WASI for the
 # tests (cmake/wasi-run.sh).
 set(CMAKE_SYSTEM_NAME WASI)
@@ -13,6 +13,9 @@ endif()
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_LIBRARY_ARCHITECTURE wasm32-wasi)
+# GNU ar cannot index wasm objects, and wasm-ld needs the index (Debian's llvm-14).
+find_program(CMAKE_AR NAMES llvm-ar llvm-ar-14 REQUIRED)
+find_program(CMAKE_RANLIB NAMES llvm-ranlib llvm-ranlib-14 REQUIRED)
 
 # Debian lays the WASI sysroot out in /usr beside the host's own headers, so
 # only its wasm32-wasi folders may be searched for headers.
