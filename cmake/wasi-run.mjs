@@ -2,8 +2,11 @@
 // descriptors 0, 1 and 2 as its standard streams, runs it and exits with its
 // status.
 import { readFile } from 'node:fs/promises';
-import { argv, env, exit } from 'node:process';
 import { WASI } from 'node:wasi';
+// The global process, not node:process: importing that module reads
+// process.stdin, which makes descriptor 0 non-blocking, and kwadrat's read of
+// a pipe would then end before anything is typed.
+const { argv, env, exit } = process;
 
 const [program, ...args] = argv.slice(2);
 if (program === undefined) {

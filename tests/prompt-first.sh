@@ -29,12 +29,23 @@ if [ "$line" != "podaj mi swoje 3 wspolczynniki$cr" ]; then
 	exit 1
 fi
 
-printf '1 2 1\n' >&3
+# A read that did not block (a non-blocking descriptor) would have ended the
+# run by now, with NaNs for the numbers.
+sleep 1
+trap '' PIPE
+if ! printf '1 2 1\n' >&3 2>/dev/null; then
+	echo "kwadrat had stopped reading before the numbers were typed"
+	exit 1
+fi
 exec 3>&-
-last=$(tail -n 1 <&4)
+rest=$(cat <&4)
 wait "$pid"
 status=$?
-if [ "$last" != "i tyle dobranoc$cr" ] || [ "$status" -ne 0 ]; then
-	echo "after the numbers: last line '$last', exit status $status"
+expected="a wiec szukasz 1.00x^2+2.00x+1.000000$cr
+to takie smieszne z jednym punktem kolo x -1.000000$cr
+i tyle dobranoc$cr"
+if [ "$rest" != "$expected" ] || [ "$status" -ne 0 ]; then
+	echo "after the numbers, exit status $status and:"
+	printf '%s\n' "$rest"
 	exit 1
 fi
