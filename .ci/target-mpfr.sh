@@ -2,7 +2,8 @@
 # Puts MPFR and GMP for another machine under DIR, for the model test of a
 # suite cross-built for it: Debian's packages for that architecture unpacked
 # where Debian builds them (installing them could clash with the host's libc),
-# else static libraries built here from Debian's sources.
+# else static libraries built here from Debian's sources (for wasm32-wasi
+# too: DEBIAN_ARCH wasm32).
 #
 #   target-mpfr.sh DEBIAN_ARCH TRIPLE DIR
 #
@@ -33,11 +34,20 @@ else
 	apt-get $apt update -q
 	# shellcheck disable=SC2086
 	(cd "$dir/src" && apt-get $apt source -q gmp mpfr4)
-	jobs=$(nproc)
+	jobs=$(nproc) host=$triple gmp_options= mpfr_options=
+	if [ "$triple" = wasm32-wasi ]; then
+		# GMP's generic C code, by clang with the flags of the wasm32-wasi
+		# toolchain file; no threads, and raise() from its own library.
+		host=wasm32-unknown-wasi gmp_options=--disable-assembly mpfr_options=--disable-thread-safe
+		export CC=clang AR=llvm-ar RANLIB=llvm-ranlib LIBS=-lwasi-emulated-signal
+		command -v llvm-ar >/dev/null || AR=llvm-ar-14 RANLIB=llvm-ranlib-14
+		CFLAGS="--target=wasm32-wasi --sysroot=/usr -nostdlibinc -isystem /usr/include/wasm32-wasi"
+		export CFLAGS="$CFLAGS -D_WASI_EMULATED_SIGNAL -O2"
+	fi
 	(cd "$dir/src"/gmp-*/ && autoreconf -fi &&
-	    ./configure -q --host="$triple" --prefix="$dir/usr" --disable-shared &&
+	    ./configure -q --host="$host" --prefix="$dir/usr" --disable-shared $gmp_options &&
 	    make -s -j "$jobs" && make -s install)
-	(cd "$dir/src"/mpfr4-*/ && ./configure -q --host="$triple" --prefix="$dir/usr" \
-	    --with-gmp="$dir/usr" --disable-shared && make -s -j "$jobs" && make -s install)
+	(cd "$dir/src"/mpfr4-*/ && ./configure -q --host="$host" --prefix="$dir/usr" \
+	    --with-gmp="$dir/usr" --disable-shared $mpfr_options && make -s -j "$jobs" && make -s install)
 fi
 touch "$dir/.complete"
