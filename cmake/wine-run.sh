@@ -24,13 +24,14 @@ export WINEDEBUG=${WINEDEBUG--all}
 # starting program's standard streams, and a reader of those pipes would wait
 # for them to exit.  So the server, and the prefix on first use, are brought
 # up here with nothing but /dev/null to inherit, one runner at a time.
+# Under address-space randomisation, about one wine start in a few thousand,
+# wineboot's as much as the program's, fails to map its shared data; so no
+# start here is randomised.
 mkdir -p "$WINEPREFIX" || exit 2
-flock -o "$WINEPREFIX/.runner-lock" sh -c 'wineserver -p60; wineboot' \
+flock -o "$WINEPREFIX/.runner-lock" setarch -R sh -c 'wineserver -p60; wineboot' \
     </dev/null >/dev/null 2>&1 || {
 	echo "wine-run.sh: wine would not start in $WINEPREFIX" >&2
 	exit 2
 }
 
-# Under address-space randomisation, about one wine start in 2,000 fails to
-# map its shared data and the program never runs.
 exec setarch -R wine "$@"
