@@ -1,17 +1,11 @@
+#include "exact_fp.h"
+
 #include "dialogue.h"
 
 #include <cmath>
 #include <limits>
 
 #include "roots.h"
-
-/*
- * msvcrt's printf and scanf read no hexadecimal floats, print inf as 1.#INF00
- * and round 0.125 to 0.13; mingw-w64 has its own, which libstdc++ turns on.
- */
-#if defined(__MINGW32__) && !__USE_MINGW_ANSI_STDIO
-#error "msvcrt's printf and scanf do not give these digits: build with __USE_MINGW_ANSI_STDIO=1"
-#endif
 
 /* The C library shows a NaN whose sign bit is set as -nan; every NaN reads nan. */
 static double

@@ -1,26 +1,15 @@
+#include "exact_fp.h"
+
 #include "roots.h"
 
-#include <cfloat>
 #include <cmath>
 #include <complex>
-#include <limits>
-
-/*
- * Every result below is defined as a sequence of correctly rounded IEEE-754
- * operations.  Refuse to build where the compiler could not keep to that.
- */
-static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE-754 binary32");
-static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE-754 binary64");
-static_assert(FLT_EVAL_METHOD == 0, "intermediates must be rounded to their own type");
-#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "fast-math changes the roots: build without it"
-#endif
 
 float
 discriminant(float a, float b, float c)
 {
-	const float p = b * b;
-	const float q = (a * 4.0f) * c;
+	const float p = rounded(b * b);
+	const float q = rounded((a * 4.0f) * c);
 	return p - q;
 }
 

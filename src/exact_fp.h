@@ -1,0 +1,77 @@
+#ifndef KWADRAT_EXACT_FP_H
+#define KWADRAT_EXACT_FP_H
+
+/*
+ * The roots are defined operation by operation in IEEE-754 arithmetic, and
+ * the dialogue compares and shows them as IEEE-754 has them, NaNs included.
+ * Whatever flags compile this file, what follows keeps the compiler to that
+ * or stops the compile.  Include it first in every file that computes or
+ * compares the numbers, never from a header: its pragmas hold to the end of
+ * the file.
+ */
+
+#include <cfloat>
+#include <limits>
+
+static_assert(std::numeric_limits<float>::is_iec559,
+    "kwadrat needs float to be IEEE-754 binary32");
+static_assert(std::numeric_limits<double>::is_iec559,
+    "kwadrat needs double to be IEEE-754 binary64");
+
+/* x87 arithmetic keeps intermediates in 80 bits and rounds them twice. */
+static_assert(FLT_EVAL_METHOD == 0,
+    "kwadrat needs every operation rounded to its own type: "
+    "drop -mfpmath=387 (on 32-bit x86 build with -msse2 -mfpmath=sse)");
+
+/*
+ * These let the compiler assume that no NaN or infinity ever occurs, in the
+ * library's headers as much as here, and no pragma takes that back.
+ */
+#if defined(__FAST_MATH__)
+#error "-ffast-math changes the roots (it comes with -Ofast and clang's -ffp-model=fast too): drop it"
+#elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "-ffinite-math-only changes the roots of NaNs and infinities: drop it"
+#endif
+
+/* Without -mieee, Alpha traps on NaNs, infinities and subnormals. */
+#if defined(__alpha__) && !defined(_IEEE_FP)
+#error "on Alpha the roots need IEEE-754 special values: build with -mieee"
+#endif
+
+/*
+ * msvcrt's printf and scanf read no hexadecimal floats, print inf as 1.#INF00
+ * and round 0.125 to 0.13; mingw-w64 has its own, which libstdc++ turns on.
+ */
+#if defined(__MINGW32__) && !__USE_MINGW_ANSI_STDIO
+#error "msvcrt's printf and scanf do not give these digits: build with __USE_MINGW_ANSI_STDIO=1"
+#endif
+
+/*
+ * Reassociation, reciprocals, ignored signed zeros and assumed-away NaNs
+ * (-funsafe-math-optimizations and the flags it is made of; clang's
+ * -fno-honor-nans, -fno-honor-infinities and -fapprox-func) are turned off
+ * for the rest of the file.  Clang defines no macro for most of them, so they
+ * cannot be refused; both compilers take them back here.
+ */
+#if defined(__clang__)
+#pragma float_control(precise, on)
+#elif defined(__GNUC__)
+#pragma GCC optimize("no-unsafe-math-optimizations", "signed-zeros", "trapping-math")
+#endif
+
+/*
+ * x as it was rounded.  A compiler may fuse a product into the sum that uses
+ * it, rounding once where the formula rounds twice: GCC does so by default on
+ * every machine with fused multiply-add, clang under -ffp-contract=fast, and
+ * neither then heeds a pragma against it.  Neither can fuse through a
+ * volatile object.
+ */
+template <typename T>
+inline T
+rounded(T x)
+{
+	volatile T stored = x;
+	return stored;
+}
+
+#endif
