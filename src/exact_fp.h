@@ -21,7 +21,7 @@ static_assert(std::numeric_limits<double>::is_iec559,
 /* x87 arithmetic keeps intermediates in 80 bits and rounds them twice. */
 static_assert(FLT_EVAL_METHOD == 0,
     "kwadrat needs every operation rounded to its own type: "
-    "drop -mfpmath=387 (on 32-bit x86 build with -msse2 -mfpmath=sse)");
+    "drop -mfpmath=387 and -ffp-eval-method (on 32-bit x86 build with -msse2 -mfpmath=sse)");
 
 /*
  * These let the compiler assume that no NaN or infinity ever occurs, in the
@@ -47,13 +47,22 @@ static_assert(FLT_EVAL_METHOD == 0,
 #endif
 
 /*
- * Reassociation, reciprocals, ignored signed zeros and assumed-away NaNs
- * (-funsafe-math-optimizations and the flags it is made of; clang's
- * -fno-honor-nans, -fno-honor-infinities and -fapprox-func) are turned off
- * for the rest of the file.  Clang defines no macro for most of them, so they
- * cannot be refused; both compilers take them back here.
+ * The flags that let a compiler reassociate, share reciprocals, ignore the
+ * sign of zero or assume NaNs away (-funsafe-math-optimizations and its
+ * parts; clang's -fno-honor-nans, -fno-honor-infinities and -fapprox-func)
+ * are taken back for the rest of the file.  Clang defines no macro by which
+ * they could be refused.
  */
 #if defined(__clang__)
+/*
+ * From clang 18 on, -fno-honor-nans assumes NaNs away in spite of the pragma
+ * below, and clang says so only by this warning: made an error, the constant
+ * stops the compile.
+ */
+#if __has_warning("-Wnan-infinity-disabled")
+#pragma clang diagnostic error "-Wnan-infinity-disabled"
+inline constexpr float drop_fno_honor_nans = __builtin_nanf("");
+#endif
 #pragma float_control(precise, on)
 #elif defined(__GNUC__)
 #pragma GCC optimize("no-unsafe-math-optimizations", "signed-zeros", "trapping-math")
