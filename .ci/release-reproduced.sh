@@ -38,17 +38,29 @@ done
 deb=$(echo "$first"/kwadrat_*_amd64.deb)
 shlibs=$first/shlibdeps
 rm -rf "$shlibs"
-mkdir -p "$shlibs/debian"
+mkdir -p "$shlibs/debian/kwadrat/usr/bin"
 printf 'Source: kwadrat\n\nPackage: kwadrat\nArchitecture: any\n' >"$shlibs/debian/control"
-(cd "$shlibs" && dpkg-shlibdeps -O "$first/deb-root/usr/bin/kwadrat") >"$shlibs/depends"
+cp "$first/deb-root/usr/bin/kwadrat" "$shlibs/debian/kwadrat/usr/bin/"
+(cd "$shlibs" && dpkg-shlibdeps -O debian/kwadrat/usr/bin/kwadrat) >"$shlibs/depends"
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -qx "shlibs:Depends=$depends" "$shlibs/depends" ||
+grep -qxF "shlibs:Depends=$depends" "$shlibs/depends" ||
     fail "${deb##*/} depends on $depends, dpkg-shlibdeps says $(cat "$shlibs/depends")"
 
-apt-get -o DPkg::Lock::Timeout=600 install -y -q "$deb" >"$first/install.log" 2>&1 ||
-    { cat "$first/install.log"; fail "${deb##*/} does not install"; }
-sh tests/run-case.sh tests/dialogue.cases "two real roots, smaller first" /usr/bin/kwadrat
-apt-get -o DPkg::Lock::Timeout=600 purge -y -q kwadrat >>"$first/install.log" 2>&1 ||
-    { cat "$first/install.log"; fail "kwadrat does not uninstall"; }
+# dpkg, waiting as apt-get would for another's lock, ten minutes at most.
+dpkg_waiting() {
+	tries=0
+	until dpkg "$@" >"$first/dpkg.log" 2>&1; do
+		if ! grep -q 'lock' "$first/dpkg.log" || [ $((tries += 1)) -gt 120 ]; then
+			cat "$first/dpkg.log"
+			return 1
+		fi
+		sleep 5
+	done
+}
+dpkg_waiting -i "$deb" || fail "${deb##*/} does not install"
+solved=0
+sh tests/run-case.sh tests/dialogue.cases "two real roots, smaller first" /usr/bin/kwadrat || solved=$?
+dpkg_waiting --purge kwadrat || fail "kwadrat does not uninstall"
+[ "$solved" -eq 0 ] || fail "the installed kwadrat does not solve 1 -3 2"
 ! dpkg -s kwadrat >/dev/null 2>&1 && [ ! -e /usr/bin/kwadrat ] || fail "kwadrat is still installed"
 echo "${deb##*/}: installed here, solved 1 -3 2 and removed"
