@@ -38,7 +38,7 @@ done
 deb=$(echo "$first"/kwadrat_*_amd64.deb)
 shlibs=$first/shlibdeps
 rm -rf "$shlibs"
-mkdir -p "$shlibs/debian/kwadrat/usr/bin"
+mkdir -p "$shlibs/debian/kwadrat/DEBIAN" "$shlibs/debian/kwadrat/usr/bin"
 printf 'Source: kwadrat\n\nPackage: kwadrat\nArchitecture: any\n' >"$shlibs/debian/control"
 cp "$first/deb-root/usr/bin/kwadrat" "$shlibs/debian/kwadrat/usr/bin/"
 (cd "$shlibs" && dpkg-shlibdeps -O debian/kwadrat/usr/bin/kwadrat) >"$shlibs/depends"
