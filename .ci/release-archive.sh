@@ -1,21 +1,37 @@
 #!/bin/sh
-# Makes the release archive of a build folder with cpack, checks that it holds
-# the program, its manual and the README, and runs the program unpacked from
-# it, through the build's emulator, on one case of the dialogue table.
+# Makes the release of a build folder with its release target and checks it:
+# the archive holds the program, its manual, the README, the licence and the
+# changelog, and the program unpacked from it solves one case of the dialogue
+# table through the build's emulator.  A Linux archive's program loads no
+# library and solves it in an empty root too.  A Debian package passes
+# lintian, holds what it must, and its program solves the case.
 #
 #   release-archive.sh BUILD_DIR
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 
-(cd "$build" && cpack >/dev/null)
-name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-archive=$build/$name.tar.gz
-[ -f "$archive" ] || archive=$build/$name.zip
-[ -f "$archive" ] || {
-	echo "release-archive.sh: cpack made no $name.tar.gz or .zip in $build" >&2
+fail() {
+	echo "release-archive.sh: $*" >&2
 	exit 1
 }
+cached() {
+	sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
+}
+# Runs the case "two real roots, smaller first" against the command given.
+solves() {
+	# shellcheck disable=SC2086
+	sh "$src/tests/run-case.sh" $line_end "$src/tests/dialogue.cases" \
+	    "two real roots, smaller first" "$@"
+}
+
+cmake --build "$build" --target release
+set -- "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip
+for archive; do [ -f "$archive" ] && break; done
+[ -f "$archive" ] || fail "the release target made no archive in $build"
+name=${archive##*/}
+name=${name%.tar.gz}
+name=${name%.zip}
 rm -rf "$build/unpacked"
 mkdir "$build/unpacked"
 (cd "$build/unpacked" && cmake -E tar xf "$archive")
@@ -25,17 +41,52 @@ found() {
 	for f in "$@"; do
 		[ -f "$top/$f" ] && { echo "$top/$f"; return; }
 	done
-	echo "release-archive.sh: ${archive##*/} has none of $*" >&2
-	return 1
+	fail "${archive##*/} has none of $*"
 }
 program=$(found bin/kwadrat bin/kwadrat.wasm kwadrat.exe)
 found share/man/man1/kwadrat.1 kwadrat.txt >/dev/null
-found share/doc/kwadrat/README.md README.md >/dev/null
+for doc in README.md LICENSE CHANGELOG.md; do
+	found "share/doc/kwadrat/$doc" "$doc" >/dev/null
+done
 
 line_end=
 case $program in *.exe) line_end=--crlf ;; esac
-emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$build/CMakeCache.txt" | tr ';' ' ')
+emulator=$(cached CMAKE_CROSSCOMPILING_EMULATOR | tr ';' ' ')
 # shellcheck disable=SC2086
-sh "$src/tests/run-case.sh" $line_end "$src/tests/dialogue.cases" "two real roots, smaller first" \
-    $emulator "$program"
-echo "${archive##*/}: $(wc -c <"$archive") bytes; its ${program#"$top"/} solves 1 -3 2 as it must"
+solves $emulator "$program"
+echo "${archive##*/}: its ${program#"$top"/} solves 1 -3 2 as it must"
+
+if [ "$program" = "$top/bin/kwadrat" ]; then
+	! readelf -d "$program" | grep NEEDED || fail "${archive##*/}'s program loads libraries"
+	# A root holding nothing but the program; another machine's program
+	# runs under its qemu with no library root.
+	root=$build/empty-root
+	rm -rf "$root"
+	mkdir "$root"
+	cp "$program" "$root/kwadrat"
+	if [ -n "$emulator" ]; then
+		solves "${emulator%% *}" "$root/kwadrat"
+	elif [ "$(id -u)" -eq 0 ]; then
+		solves chroot "$root" /kwadrat
+	else
+		solves unshare --map-root-user chroot "$root" /kwadrat
+	fi
+	echo "${archive##*/}: its program loads no library and solves 1 -3 2 in an empty root"
+fi
+
+for deb in "$build"/kwadrat_*.deb; do
+	[ -f "$deb" ] || continue
+	verdict=$(lintian --fail-on error,warning "$deb" 2>&1) || {
+		echo "$verdict"
+		fail "lintian rejects ${deb##*/}"
+	}
+	for f in ./usr/bin/kwadrat ./usr/share/man/man1/kwadrat.1.gz \
+	    ./usr/share/doc/kwadrat/copyright ./usr/share/doc/kwadrat/changelog.gz; do
+		dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -qx "$f" || fail "${deb##*/} has no $f"
+	done
+	rm -rf "$build/deb-root"
+	dpkg-deb -x "$deb" "$build/deb-root"
+	# shellcheck disable=SC2086
+	solves $emulator "$build/deb-root/usr/bin/kwadrat"
+	echo "${deb##*/}: lintian passes it; its program ($(dpkg-deb -f "$deb" Depends)) solves 1 -3 2"
+done
