@@ -4,8 +4,8 @@
 # where Debian builds them (installing them could clash with the host's libc),
 # else static libraries built here from Debian's sources (for wasm32-wasi
 # too: DEBIAN_ARCH wasm32).  DEBIAN_ARCH mini-gmp builds static MPFR alone
-# from Debian's sources, over the mini-gmp of GMP's, which it takes in: ten
-# times faster to build than GMP, for any machine MPFR's configure knows.
+# from Debian's sources, over the mini-gmp in GMP's, which it takes in: a
+# fraction of GMP's build time, for any machine MPFR's configure knows.
 #
 #   target-mpfr.sh DEBIAN_ARCH TRIPLE DIR
 #
@@ -47,7 +47,11 @@ else
 		export CFLAGS="$CFLAGS -D_WASI_EMULATED_SIGNAL -O2"
 	fi
 	if [ "$arch" = mini-gmp ]; then
-		mpfr_options="--with-mini-gmp=$(echo "$dir/src"/gmp-*/mini-gmp)"
+		# Thread-local state, as in Debian's packages, which configure
+		# cannot test for another machine: else on sparc64 the exponent
+		# range shares a page with the PLT, and qemu translates that page
+		# anew at each of the model's writes to it, six times slower.
+		mpfr_options="--with-mini-gmp=$(echo "$dir/src"/gmp-*/mini-gmp) --enable-thread-safe"
 		# The compiler the mingw-w64 toolchain file takes.
 		case $triple in *-mingw32) export CC="$triple-gcc-posix" ;; esac
 	else
