@@ -60,6 +60,7 @@ else
 		    make -s -j "$jobs" && make -s install)
 		mpfr_options="$mpfr_options --with-gmp=$dir/usr"
 	fi
+	# shellcheck disable=SC2086
 	(cd "$dir/src"/mpfr4-*/ && ./configure -q --host="$host" --prefix="$dir/usr" \
 	    --disable-shared $mpfr_options && make -s -j "$jobs" && make -s install)
 	if [ "$arch" = mini-gmp ]; then
