@@ -50,7 +50,7 @@ else
 		# Thread-local state, as in Debian's packages, which configure
 		# cannot test for another machine: else on sparc64 the exponent
 		# range shares a page with the PLT, and qemu translates that page
-		# anew at each of the model's writes to it, six times slower.
+		# anew at each of the model's writes to it: ten times slower and more.
 		mpfr_options="--with-mini-gmp=$(echo "$dir/src"/gmp-*/mini-gmp) --enable-thread-safe"
 		# The compiler the mingw-w64 toolchain file takes.
 		case $triple in *-mingw32) export CC="$triple-gcc-posix" ;; esac
