@@ -3,7 +3,9 @@
 # suite cross-built for it: Debian's packages for that architecture unpacked
 # where Debian builds them (installing them could clash with the host's libc),
 # else static libraries built here from Debian's sources (for wasm32-wasi
-# too: DEBIAN_ARCH wasm32).
+# too: DEBIAN_ARCH wasm32).  DEBIAN_ARCH mini-gmp builds static MPFR alone
+# from Debian's sources, over the mini-gmp in GMP's, which it takes in: a
+# fraction of GMP's build time, for any machine MPFR's configure knows.
 #
 #   target-mpfr.sh DEBIAN_ARCH TRIPLE DIR
 #
@@ -15,7 +17,7 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 [ -e "$dir/.complete" ] && exit 0
 
-if apt-cache show "libmpfr-dev:$arch" >/dev/null 2>&1; then
+if [ "$arch" != mini-gmp ] && apt-cache show "libmpfr-dev:$arch" >/dev/null 2>&1; then
 	(cd "$dir" && apt-get download -q \
 	    "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch")
 	for deb in "$dir"/*.deb; do
@@ -44,10 +46,30 @@ else
 		CFLAGS="--target=wasm32-wasi --sysroot=/usr -nostdlibinc -isystem /usr/include/wasm32-wasi"
 		export CFLAGS="$CFLAGS -D_WASI_EMULATED_SIGNAL -O2"
 	fi
-	(cd "$dir/src"/gmp-*/ && autoreconf -fi &&
-	    ./configure -q --host="$host" --prefix="$dir/usr" --disable-shared $gmp_options &&
-	    make -s -j "$jobs" && make -s install)
+	if [ "$arch" = mini-gmp ]; then
+		# Thread-local state, as in Debian's packages, which configure
+		# cannot test for another machine: else on sparc64 the exponent
+		# range shares a page with the PLT, and qemu translates that page
+		# anew at each of the model's writes to it: ten times slower and more.
+		mpfr_options="--with-mini-gmp=$(echo "$dir/src"/gmp-*/mini-gmp) --enable-thread-safe"
+		# The compiler the mingw-w64 toolchain file takes.
+		case $triple in *-mingw32) export CC="$triple-gcc-posix" ;; esac
+	else
+		(cd "$dir/src"/gmp-*/ && autoreconf -fi &&
+		    ./configure -q --host="$host" --prefix="$dir/usr" --disable-shared $gmp_options &&
+		    make -s -j "$jobs" && make -s install)
+		mpfr_options="$mpfr_options --with-gmp=$dir/usr"
+	fi
+	# shellcheck disable=SC2086
 	(cd "$dir/src"/mpfr4-*/ && ./configure -q --host="$host" --prefix="$dir/usr" \
-	    --with-gmp="$dir/usr" --disable-shared $mpfr_options && make -s -j "$jobs" && make -s install)
+	    --disable-shared $mpfr_options && make -s -j "$jobs" && make -s install)
+	if [ "$arch" = mini-gmp ]; then
+		# mpfr.h includes mini-gmp.h, installed beside it, only where
+		# MPFR_USE_MINI_GMP is defined, and names a gmp_randstate_t that
+		# mini-gmp lacks: both as MPFR's doc/mini-gmp gives them.
+		sed -i -e '1i #define MPFR_USE_MINI_GMP 1' \
+		    -e 's/^#include <mini-gmp.h>$/&\ntypedef long int gmp_randstate_t[1];/' \
+		    "$dir/usr/include/mpfr.h"
+	fi
 fi
 touch "$dir/.complete"
