@@ -51,7 +51,11 @@ else
 		# cannot test for another machine: else on sparc64 the exponent
 		# range shares a page with the PLT, and qemu translates that page
 		# anew at each of the model's writes to it: ten times slower and more.
-		mpfr_options="--with-mini-gmp=$(echo "$dir/src"/gmp-*/mini-gmp) --enable-thread-safe"
+		case $triple in
+		wasm32-wasi) ;;
+		*) mpfr_options=--enable-thread-safe ;;
+		esac
+		mpfr_options="$mpfr_options --with-mini-gmp=$(echo "$dir/src"/gmp-*/mini-gmp)"
 		# The compiler the mingw-w64 toolchain file takes.
 		case $triple in *-mingw32) export CC="$triple-gcc-posix" ;; esac
 	else

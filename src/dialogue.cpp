@@ -2,16 +2,25 @@
 
 #include "dialogue.h"
 
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "roots.h"
 
-/* The C library shows a NaN whose sign bit is set as -nan; every NaN reads nan. */
+/*
+ * The C library shows a NaN whose sign bit is set as -nan; every NaN reads nan.
+ * On the representation, like the comparisons.
+ */
 static double
 shown(double x)
 {
-	return std::isnan(x) ? std::fabs(x) : x;
+	std::uint64_t bits;
+	std::memcpy(&bits, &x, sizeof bits);
+	if ((bits & 0x7fffffffffffffffu) > 0x7ff0000000000000u)
+		bits &= 0x7fffffffffffffffu;
+	std::memcpy(&x, &bits, sizeof x);
+	return x;
 }
 
 void
@@ -28,19 +37,19 @@ dialogue(std::FILE *in, std::FILE *out)
 	std::fprintf(out, "a wiec szukasz %.2fx^2+%.2fx+%2f\n",
 	    shown(a), shown(b), shown(c));
 
-	if (a == 0.0f && b == 0.0f) {
+	if (is_zero(a) && is_zero(b)) {
 		std::fputs("nieoznaczonosc detected fr fr\n", out);
-	} else if (const float D = discriminant(a, b, c); D < 0.0f) {
+	} else if (const float D = discriminant(a, b, c); is_below_zero(D)) {
 		const complex_roots z = complex_pair(a, b, D);
 		std::fputs("dude to sie sprzeczy\n", out);
 		std::fprintf(out, "ale co mi tam wyszlo %.2f+%.2fi i %.2f+%.2fi\n",
 		    shown(z.r1), shown(z.i1), shown(z.r2), shown(z.i2));
-	} else if (a == 0.0f) {
+	} else if (is_zero(a)) {
 		std::fputs("to taka kreska linijka jest\n", out);
 		std::fprintf(out, "a zeruje sie na %f\n", shown(linear_root(b, c)));
 	} else {
 		const real_roots x = real_pair(a, b, D);
-		if (x.x1 == x.x2)
+		if (equal(x.x1, x.x2))
 			std::fprintf(out, "to takie smieszne z jednym punktem kolo x %f\n",
 			    shown(x.x1));
 		else

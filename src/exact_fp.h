@@ -11,6 +11,8 @@
  */
 
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 static_assert(std::numeric_limits<float>::is_iec559,
@@ -51,7 +53,9 @@ static_assert(FLT_EVAL_METHOD == 0,
  * sign of zero or assume NaNs away (-funsafe-math-optimizations and its
  * parts; clang's -fno-honor-nans, -fno-honor-infinities and -fapprox-func)
  * are taken back for the rest of the file.  Clang defines no macro by which
- * they could be refused.
+ * they could be refused, and takes the pragma only on some machines (x86,
+ * POWER, IBM Z); elsewhere rounded() and the comparisons below hold the
+ * arithmetic without it.
  */
 #if defined(__clang__)
 /*
@@ -63,17 +67,21 @@ static_assert(FLT_EVAL_METHOD == 0,
 #pragma clang diagnostic error "-Wnan-infinity-disabled"
 inline constexpr float drop_fno_honor_nans = __builtin_nanf("");
 #endif
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wignored-pragmas"
 #pragma float_control(precise, on)
+#pragma clang diagnostic pop
 #elif defined(__GNUC__)
 #pragma GCC optimize("no-unsafe-math-optimizations", "signed-zeros", "trapping-math")
 #endif
 
 /*
  * x as it was rounded.  A compiler may fuse a product into the sum that uses
- * it, rounding once where the formula rounds twice: GCC does so by default on
- * every machine with fused multiply-add, clang under -ffp-contract=fast, and
- * neither then heeds a pragma against it.  Neither can fuse through a
- * volatile object.
+ * it, regroup it with the next product, or divide by one reciprocal where the
+ * formula divides twice: GCC fuses by default on every machine with fused
+ * multiply-add, clang under -ffp-contract=fast, and neither then heeds a
+ * pragma against it.  No compiler sees through a volatile object, so each
+ * rounded(d) is a divisor of its own.
  */
 template <typename T>
 inline T
@@ -81,6 +89,46 @@ rounded(T x)
 {
 	volatile T stored = x;
 	return stored;
+}
+
+/*
+ * The IEEE-754 comparisons with zero and with each other, NaNs included,
+ * worked on the representation: under -fno-honor-nans clang on ARM took a NaN
+ * discriminant for a negative one, and no pragma there says otherwise.
+ */
+inline std::uint32_t
+representation(float x)
+{
+	std::uint32_t bits;
+	std::memcpy(&bits, &x, sizeof bits);
+	return bits;
+}
+
+inline bool
+is_nan(float x)
+{
+	return (representation(x) & 0x7fffffffu) > 0x7f800000u;
+}
+
+/* x == 0: either zero. */
+inline bool
+is_zero(float x)
+{
+	return (representation(x) & 0x7fffffffu) == 0;
+}
+
+/* x < 0: a sign, and neither a zero nor a NaN. */
+inline bool
+is_below_zero(float x)
+{
+	return representation(x) > 0x80000000u && representation(x) <= 0xff800000u;
+}
+
+/* x == y: the same number, or both zeros. */
+inline bool
+equal(float x, float y)
+{
+	return !is_nan(x) && (representation(x) == representation(y) || (is_zero(x) && is_zero(y)));
 }
 
 #endif

@@ -9,7 +9,7 @@ float
 discriminant(float a, float b, float c)
 {
 	const float p = rounded(b * b);
-	const float q = rounded((a * 4.0f) * c);
+	const float q = rounded(rounded(a * 4.0f) * c);
 	return p - q;
 }
 
@@ -25,7 +25,7 @@ real_pair(float a, float b, float D)
 	const double n = static_cast<double>(-b);
 	const double s = std::sqrt(static_cast<double>(D));
 	const double d = static_cast<double>(a + a);
-	return {static_cast<float>((n - s) / d), static_cast<float>((n + s) / d)};
+	return {static_cast<float>((n - s) / rounded(d)), static_cast<float>((n + s) / rounded(d))};
 }
 
 /*
@@ -52,5 +52,6 @@ complex_pair(float a, float b, float D)
 	const double sigma = static_cast<double>(z.imag());
 	const double n = static_cast<double>(-b);
 	const double d = static_cast<double>(a + a);
-	return {(n - rho) / d, -sigma / d, (n + rho) / d, sigma / d};
+	return {(n - rho) / rounded(d), -sigma / rounded(d), (n + rho) / rounded(d),
+	    sigma / rounded(d)};
 }
