@@ -32,7 +32,7 @@ static_assert(FLT_EVAL_METHOD == 0,
 #if defined(__FAST_MATH__)
 #error "-ffast-math changes the roots (it comes with -Ofast and clang's -ffp-model=fast too): drop it"
 #elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
-#error "-ffinite-math-only changes the roots of NaNs and infinities: drop it"
+#error "-ffinite-math-only (or clang's -fno-honor-nans with -fno-honor-infinities) changes the roots of NaNs and infinities: drop it"
 #endif
 
 /* Without -mieee, Alpha traps on NaNs, infinities and subnormals. */
