@@ -20,19 +20,36 @@ static_assert(std::numeric_limits<float>::is_iec559,
 static_assert(std::numeric_limits<double>::is_iec559,
     "kwadrat needs double to be IEEE-754 binary64");
 
-/* x87 arithmetic keeps intermediates in 80 bits and rounds them twice. */
+/*
+ * x87 arithmetic keeps intermediates in 80 bits and rounds them twice.  Each
+ * message names what the user must drop in their compiler's terms.
+ */
+#if defined(__clang__)
 static_assert(FLT_EVAL_METHOD == 0,
     "kwadrat needs every operation rounded to its own type: "
-    "drop -mfpmath=387 and -ffp-eval-method (on 32-bit x86 build with -msse2 -mfpmath=sse)");
+    "drop -ffp-eval-method=double and -ffp-eval-method=extended (on 32-bit x86 build with -msse2 -mfpmath=sse)");
+#else
+static_assert(FLT_EVAL_METHOD == 0,
+    "kwadrat needs every operation rounded to its own type: "
+    "drop -mfpmath=387 and -mfpmath=sse,387 (on 32-bit x86 build with -msse2 -mfpmath=sse)");
+#endif
 
 /*
  * These let the compiler assume that no NaN or infinity ever occurs, in the
- * library's headers as much as here, and no pragma takes that back.
+ * library's headers as much as here, and no pragma takes that back.  From
+ * clang 20 on, -ffp-model=fast no longer means fast math and
+ * -ffp-model=aggressive does.
  */
-#if defined(__FAST_MATH__)
-#error "-ffast-math changes the roots (it comes with -Ofast and clang's -ffp-model=fast too): drop it"
+#if defined(__FAST_MATH__) && defined(__clang__) && __clang_major__ >= 20
+#error "-ffast-math changes the roots (it comes with -Ofast and -ffp-model=aggressive too): drop it"
+#elif defined(__FAST_MATH__) && defined(__clang__)
+#error "-ffast-math changes the roots (it comes with -Ofast and -ffp-model=fast too): drop it"
+#elif defined(__FAST_MATH__)
+#error "-ffast-math changes the roots (it comes with -Ofast too): drop it"
+#elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__ && defined(__clang__)
+#error "-ffinite-math-only (or -fno-honor-nans with -fno-honor-infinities) changes the roots of NaNs and infinities: drop it"
 #elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
-#error "-ffinite-math-only (or clang's -fno-honor-nans with -fno-honor-infinities) changes the roots of NaNs and infinities: drop it"
+#error "-ffinite-math-only changes the roots of NaNs and infinities: drop it"
 #endif
 
 /* Without -mieee, Alpha traps on NaNs, infinities and subnormals. */
@@ -65,7 +82,7 @@ static_assert(FLT_EVAL_METHOD == 0,
  */
 #if __has_warning("-Wnan-infinity-disabled")
 #pragma clang diagnostic error "-Wnan-infinity-disabled"
-inline constexpr float drop_fno_honor_nans = __builtin_nanf("");
+inline constexpr float drop_fno_honor_nans = __builtin_nanf(""); /* kwadrat needs NaNs: drop -fno-honor-nans */
 #endif
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wignored-pragmas"
