@@ -25,7 +25,17 @@ static_assert(std::numeric_limits<double>::is_iec559,
  * message names what the user must drop in their compiler's terms.
  */
 #if defined(__clang__)
-static_assert(FLT_EVAL_METHOD == 0,
+/*
+ * clang 15 says -1, "indeterminable", whenever it may reassociate or take
+ * reciprocals, whatever the machine rounds to; that is to its own type but
+ * on x87.
+ */
+#if FLT_EVAL_METHOD == -1 && (!defined(__i386__) || defined(__SSE2_MATH__))
+#define KWADRAT_FLT_EVAL_METHOD 0
+#else
+#define KWADRAT_FLT_EVAL_METHOD FLT_EVAL_METHOD
+#endif
+static_assert(KWADRAT_FLT_EVAL_METHOD == 0,
     "kwadrat needs every operation rounded to its own type: "
     "drop -ffp-eval-method=double and -ffp-eval-method=extended (on 32-bit x86 build with -msse2 -mfpmath=sse)");
 #else
@@ -69,27 +79,16 @@ static_assert(FLT_EVAL_METHOD == 0,
  * The flags that let a compiler reassociate, share reciprocals, ignore the
  * sign of zero or assume NaNs away (-funsafe-math-optimizations and its
  * parts; clang's -fno-honor-nans, -fno-honor-infinities and -fapprox-func)
- * are taken back for the rest of the file.  Clang defines no macro by which
- * they could be refused, and takes the pragma only on some machines (x86,
- * POWER, IBM Z); elsewhere rounded() and the comparisons below hold the
- * arithmetic without it.
+ * need no pragma: rounded() and the comparisons below leave them nothing to
+ * change.  But from clang 18 on, -fno-honor-nans assumes NaNs away wherever
+ * they occur, and clang 19 and later drop them from the roots; clang says so
+ * only by this warning: made an error, the constant stops the compile.
  */
 #if defined(__clang__)
-/*
- * From clang 18 on, -fno-honor-nans assumes NaNs away in spite of the pragma
- * below, and clang says so only by this warning: made an error, the constant
- * stops the compile.
- */
 #if __has_warning("-Wnan-infinity-disabled")
 #pragma clang diagnostic error "-Wnan-infinity-disabled"
 inline constexpr float drop_fno_honor_nans = __builtin_nanf(""); /* kwadrat needs NaNs: drop -fno-honor-nans */
 #endif
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wignored-pragmas"
-#pragma float_control(precise, on)
-#pragma clang diagnostic pop
-#elif defined(__GNUC__)
-#pragma GCC optimize("no-unsafe-math-optimizations", "signed-zeros", "trapping-math")
 #endif
 
 /*
