@@ -70,6 +70,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/rebuild.XXXXXX")
 root=${keep:-$work/root}
+case $root in /*) ;; *) root=$PWD/$root ;; esac
 trap 'rm -rf "$work"' EXIT
 in_root() {
 	(cd "$work/src" && sh "$repository/cmake/in-root.sh" "$root" env -i \
