@@ -199,7 +199,7 @@ used=$stage/used
 		esac
 	done
 	programs=$(
-		readlink -f "$COMPILER"
+		command -v "$COMPILER"
 		# GCC's collect2 runs ld.
 		[ "$COMPILER_ID" != GNU ] || command -v "$(compiler -print-prog-name=ld)"
 		for program in $(cut -d ' ' -f 1 "$stage/driver" | tr -d '"') $STRIP readelf tar gzip \
@@ -220,10 +220,17 @@ used=$stage/used
 
 # The Debian packages holding them.  dpkg knows a file by the path its
 # package gives, which on a merged /usr may be with or without /usr, and
-# on either side of a symbolic link.
+# may be any symbolic link on the way to it, such as /usr/bin/g++ (of g++)
+# between /usr/bin/c++ (of no package, an alternative) and g++-12's program.
+links() {
+	link=$(realpath -s "$1") steps=0
+	while echo "$link" && [ -L "$link" ] && [ $((steps += 1)) -lt 40 ]; do
+		link=$(cd "$(dirname "$link")" && realpath -s "$(readlink "$link")")
+	done
+	readlink -f "$1"
+}
 while read -r file; do
-	real=$(readlink -f "$file")
-	for path in "$file" "$real"; do
+	for path in $(links "$file"); do
 		printf '%s\t%s\n' "$file" "$path"
 		case $path in
 		/usr/*) printf '%s\t%s\n' "$file" "${path#/usr}" ;;
