@@ -210,8 +210,9 @@ used=$stage/used
 		cached CMAKE_RANLIB
 	)
 	echo "$programs"
+	# A library preloaded into the build, as faketime's, is no program's.
 	for program in $programs; do
-		ldd "$program" 2>/dev/null | paths | grep -v '^/.*:$' || :
+		env -u LD_PRELOAD ldd "$program" 2>/dev/null | paths | grep -v '^/.*:$' || :
 	done
 	cached CMAKE_COMMAND
 	echo "$(cached CMAKE_ROOT)/Modules/CMakeCXXCompiler.cmake.in"
