@@ -175,15 +175,22 @@ paths() {
 }
 
 # The files that went into the bytes, found from the build rather than
-# listed by hand: the headers the objects were compiled from, as the
-# compiler's dependency files have them; the programs the compiler driver
+# listed by hand: the headers the release's objects were compiled from, as
+# the compiler's dependency files have them; the programs the compiler driver
 # runs and the files it links, for a dynamic and a static program, with the
 # libraries those programs load; and the tools that make the release.
 used=$stage/used
 {
-	find "$build" -name '*.o.d' -exec cat {} + | paths
-	[ "${CMAKE_GENERATOR:-$(cached CMAKE_GENERATOR)}" != Ninja ] ||
-	    "$(cached CMAKE_MAKE_PROGRAM)" -C "$build" -t deps | paths
+	objects=$(cd "$build" && find CMakeFiles/kwadrat.dir CMakeFiles/kwadrat_solver.dir \
+	    CMakeFiles/kwadrat_dynamic.dir -name '*.o' -o -name '*.obj' 2>/dev/null || :)
+	if [ "$(cached CMAKE_GENERATOR)" = Ninja ]; then
+		# shellcheck disable=SC2086
+		"$(cached CMAKE_MAKE_PROGRAM)" -C "$build" -t deps $objects | paths
+	else
+		for object in $objects; do
+			paths <"$build/$object.d"
+		done
+	fi
 	echo 'int main() {}' >"$stage/probe.cpp"
 	for link in '' -static -static-pie; do
 		compiler $link -### -o "$stage/probe" "$stage/probe.cpp" 2>&1
@@ -293,6 +300,7 @@ info=$build/$NAME.buildinfo
 		echo "Git-Commit: $commit"
 	fi
 	echo 'CMake-Options:'
+	echo " -G$(cached CMAKE_GENERATOR)"
 	toolchain=$(cached CMAKE_TOOLCHAIN_FILE)
 	[ -z "$toolchain" ] || echo " -DCMAKE_TOOLCHAIN_FILE=${toolchain#"$src"/}"
 	for option in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS \
