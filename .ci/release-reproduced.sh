@@ -30,8 +30,8 @@ packages=$(sed -n '/^Installed-Build-Depends:/,/^[^ I]/s/^ \([^ ]*\) .*/\1/p' "$
 # shellcheck disable=SC2086
 held=$(dpkg-query -W $packages)
 # shellcheck disable=SC2086
-apt-get install -y -q --only-upgrade -o DPkg::Lock::Timeout=600 $packages >"$src/build-upgrade.log" 2>&1 ||
-    { cat "$src/build-upgrade.log"; fail "cannot bring $packages up to the archive's versions"; }
+apt-get install -y -q --only-upgrade -o DPkg::Lock::Timeout=600 $packages >"$first/upgrade.log" 2>&1 ||
+    { cat "$first/upgrade.log"; fail "cannot bring $packages up to the archive's versions"; }
 # shellcheck disable=SC2086
 [ "$held" = "$(dpkg-query -W $packages)" ] || release
 cmake --build "$first" -j "$(nproc)"
