@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes a Debian root of another release in DIR with mmdebstrap, holding the
 # packages named (comma- or space-separated), for building and testing there
-# with .ci/in-root.sh.  Kept once complete; made anew otherwise.
+# with cmake/in-root.sh.  Kept once complete; made anew otherwise.
 #
 #   debian-root.sh SUITE DIR PACKAGE...
 set -eu

@@ -13,6 +13,12 @@
 #   DEB_PROGRAM   the dynamically linked program the package holds
 #   VERSION       the package's version
 #   MAINTAINER    its Maintainer field
+#   COMPILER      the C++ compiler, COMPILER_ID its CMake id, TARGET_OPTION
+#                 the option that gives it the target, if it needs one
+#
+# Beside them it writes NAME.buildinfo, in the manner of Debian's: the
+# commit, time, CMake options and Debian packages that made the artifacts,
+# and their sums, which cmake/rebuild.sh checks by making them again.
 set -eu
 src=$1 build=$2
 export LC_ALL=C TZ=UTC
@@ -155,3 +161,163 @@ for file in $made; do
 	sha256sum "$file" >"$file.sha256"
 	echo "$build/$file: $(wc -c <"$file") bytes, sha256 $(cut -d ' ' -f 1 "$file.sha256")"
 done
+
+cached() {
+	sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
+}
+# shellcheck disable=SC2046,SC2086
+compiler() {
+	"$COMPILER" $TARGET_OPTION $(cached CMAKE_CXX_FLAGS) "$@"
+}
+# The absolute paths among the words read, unquoted.
+paths() {
+	tr -s ' \t\\"' '\n' | grep '^/'
+}
+
+# The files that went into the bytes, found from the build rather than
+# listed by hand: the headers the release's objects were compiled from, as
+# the compiler's dependency files have them; the programs the compiler driver
+# runs and the files it links, for a dynamic and a static program, with the
+# libraries those programs load; and the tools that make the release.
+used=$stage/used
+{
+	objects=$(cd "$build" && find CMakeFiles/kwadrat.dir CMakeFiles/kwadrat_solver.dir \
+	    CMakeFiles/kwadrat_dynamic.dir -name '*.o' -o -name '*.obj' 2>/dev/null || :)
+	if [ "$(cached CMAKE_GENERATOR)" = Ninja ]; then
+		# shellcheck disable=SC2086
+		"$(cached CMAKE_MAKE_PROGRAM)" -C "$build" -t deps $objects | paths
+	else
+		for object in $objects; do
+			paths <"$build/$object.d"
+		done
+	fi
+	echo 'int main() {}' >"$stage/probe.cpp"
+	for link in '' -static -static-pie; do
+		compiler $link -### -o "$stage/probe" "$stage/probe.cpp" 2>&1
+	done | sed -n 's/^ //p' >"$stage/driver"
+	for word in $(tr -d '"' <"$stage/driver"); do
+		case $word in
+		/*) [ -f "$word" ] && echo "$word" ;;
+		-l*)
+			for lib in "lib${word#-l}.a" "lib${word#-l}.so"; do
+				file=$(compiler -print-file-name="$lib")
+				[ "$file" = "$lib" ] || echo "$file"
+			done ;;
+		esac
+	done
+	programs=$(
+		command -v "$COMPILER"
+		# GCC's collect2 runs ld.
+		[ "$COMPILER_ID" != GNU ] || command -v "$(compiler -print-prog-name=ld)"
+		for program in $(cut -d ' ' -f 1 "$stage/driver" | tr -d '"') $STRIP readelf tar gzip \
+		    "$(case $FORMAT in zip) echo zip ;; esac)" "${DEB_ARCH:+dpkg-deb}"; do
+			command -v "$program" || :
+		done
+		cached CMAKE_AR
+		cached CMAKE_RANLIB
+	)
+	echo "$programs"
+	# A library preloaded into the build, as faketime's, is no program's.
+	for program in $programs; do
+		env -u LD_PRELOAD ldd "$program" 2>/dev/null | paths | grep -v '^/.*:$' || :
+	done
+	cached CMAKE_COMMAND
+	echo "$(cached CMAKE_ROOT)/Modules/CMakeCXXCompiler.cmake.in"
+	cached CMAKE_MAKE_PROGRAM
+} | grep -v -e "^$src/" -e "^$build/" | sort -u >"$used"
+
+# The Debian packages holding them.  dpkg knows a file by the path its
+# package gives, which on a merged /usr may be with or without /usr, and
+# may be any symbolic link on the way to it, such as /usr/bin/g++ (of g++)
+# between /usr/bin/c++ (of no package, an alternative) and g++-12's program.
+links() {
+	link=$(realpath -s "$1") steps=0
+	while echo "$link" && [ -L "$link" ] && [ $((steps += 1)) -lt 40 ]; do
+		link=$(cd "$(dirname "$link")" && realpath -s "$(readlink "$link")")
+	done
+	readlink -f "$1"
+}
+while read -r file; do
+	for path in $(links "$file"); do
+		printf '%s\t%s\n' "$file" "$path"
+		case $path in
+		/usr/*) printf '%s\t%s\n' "$file" "${path#/usr}" ;;
+		*) printf '%s\t/usr%s\n' "$file" "$path" ;;
+		esac
+	done
+done <"$used" | sort -u >"$stage/paths"
+cut -f 2 "$stage/paths" | sort -u | xargs dpkg -S 2>/dev/null | grep -v '^diversion ' >"$stage/owners" || :
+awk -F '\t' '
+	NR == FNR {
+		at = index($0, ": /")
+		owner[substr($0, at + 2)] = substr($0, 1, at - 1)
+		next
+	}
+	$2 in owner {
+		n = split(owner[$2], names, ", ")
+		for (i = 1; i <= n; i++)
+			print "package", names[i]
+		found[$1] = 1
+		next
+	}
+	{ looked[$1] = 1 }
+	END {
+		for (file in looked)
+			if (!(file in found))
+				print "file", file
+	}' "$stage/owners" "$stage/paths" | sort -u >"$stage/found"
+native=$(dpkg --print-architecture)
+# shellcheck disable=SC2046
+depends=$(dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' \
+    $(sed -n 's/^package //p' "$stage/found") |
+    awk -v native="$native" '{
+	sub(":(all|" native ")$", "", $1)
+	printf " %s (= %s),\n", $1, $2
+    }' | sort -u | sed '$s/,$//')
+
+# The commit, unless the tree holds changes it does not.
+commit=$(git -c safe.directory='*' -C "$src" rev-parse HEAD 2>/dev/null) || commit=
+changes=
+[ -z "$commit" ] || changes=$(git -c safe.directory='*' -C "$src" status --porcelain --untracked-files=no)
+os() {
+	(. /etc/os-release && eval "echo \${$1:-unknown}")
+}
+info=$build/$NAME.buildinfo
+{
+	echo 'Format: 1.0'
+	echo 'Source: kwadrat'
+	echo "Version: $VERSION"
+	echo "Target: ${NAME#kwadrat-"$VERSION"-}"
+	echo "Build-Origin: $(os ID)"
+	echo "Build-Suite: $(os VERSION_CODENAME)"
+	echo "Build-Architecture: $native"
+	echo "Build-Date: $(date -u -R -d "@$epoch")"
+	if [ -z "$commit" ]; then
+		echo 'Git-Commit: none: the source is no git checkout'
+	elif [ -n "$changes" ]; then
+		echo "Git-Commit: $commit, with changes not committed"
+	else
+		echo "Git-Commit: $commit"
+	fi
+	echo 'CMake-Options:'
+	echo " -G$(cached CMAKE_GENERATOR)"
+	toolchain=$(cached CMAKE_TOOLCHAIN_FILE)
+	[ -z "$toolchain" ] || echo " -DCMAKE_TOOLCHAIN_FILE=${toolchain#"$src"/}"
+	for option in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS \
+	    KWADRAT_PIN_FP KWADRAT_STATIC KWADRAT_MAINTAINER; do
+		echo " -D$option=$(cached "$option")"
+	done
+	echo 'Checksums-Sha256:'
+	for file in $made; do
+		echo " $(cut -d ' ' -f 1 "$build/$file.sha256") $(wc -c <"$build/$file") $file"
+	done
+	echo 'Installed-Build-Depends:'
+	echo "$depends"
+	if grep -q '^file ' "$stage/found"; then
+		echo 'Unpackaged-Files:'
+		sed -n 's/^file / /p' "$stage/found"
+	fi
+	echo 'Environment:'
+	echo " SOURCE_DATE_EPOCH=\"$epoch\""
+} >"$info"
+echo "$info: the commit, packages and sums that made them"
