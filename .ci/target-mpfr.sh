@@ -4,8 +4,9 @@
 # where Debian builds them (installing them could clash with the host's libc),
 # else static libraries built here from Debian's sources (for wasm32-wasi
 # too: DEBIAN_ARCH wasm32).  DEBIAN_ARCH mini-gmp builds static MPFR alone
-# from Debian's sources, over the mini-gmp in GMP's, which it takes in: a
-# fraction of GMP's build time, for any machine MPFR's configure knows.
+# from the upstream sources Debian has, over the mini-gmp in GMP's, which it
+# takes in: a fraction of GMP's build time, for any machine MPFR's configure
+# knows.
 #
 #   target-mpfr.sh DEBIAN_ARCH TRIPLE DIR
 #
@@ -27,6 +28,8 @@ else
 	# The host's own sources, for source packages.
 	apt="-o Dir::Etc::SourceList=$dir/sources.list -o Dir::Etc::SourceParts=$dir/sources
 	    -o Dir::State::Lists=$dir/lists -o Dir::Cache=$dir/cache"
+	# Sources unpacked by a run that stopped would be unpacked again.
+	rm -rf "$dir/src"
 	mkdir -p "$dir/sources" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/src"
 	for f in /etc/apt/sources.list.d/*.sources; do
 		[ -e "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$dir/sources/${f##*/}"
@@ -34,8 +37,21 @@ else
 	sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$dir/sources.list" 2>/dev/null || :
 	# shellcheck disable=SC2086
 	apt-get $apt update -q
-	# shellcheck disable=SC2086
-	(cd "$dir/src" && apt-get $apt source -q gmp mpfr4)
+	if [ "$arch" = mini-gmp ]; then
+		# Upstream's tarballs alone, checked against Debian's sums, as
+		# the mirror CI reaches lacks the Debian part of Debian 13's
+		# mpfr4.  Debian 12's mpfr4 has no patches, and gmp's touch its
+		# make files, printf and mpz, never mini-gmp.
+		# shellcheck disable=SC2086
+		(cd "$dir/src" && apt-get $apt source -q --tar-only gmp mpfr4)
+		for p in gmp mpfr4; do
+			mkdir "$dir/src/$p-upstream"
+			tar -xf "$dir/src/${p}_"*.orig.tar.* -C "$dir/src/$p-upstream" --strip-components=1
+		done
+	else
+		# shellcheck disable=SC2086
+		(cd "$dir/src" && apt-get $apt source -q gmp mpfr4)
+	fi
 	jobs=$(nproc) host=$triple gmp_options= mpfr_options=
 	if [ "$triple" = wasm32-wasi ]; then
 		# GMP's generic C code, by clang with the flags of the wasm32-wasi
