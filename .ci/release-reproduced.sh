@@ -41,12 +41,18 @@ sh .ci/release-archive.sh "$first"
 # reprotest builds twice, varying all it can between the two, from a clone:
 # the builds in the work tree would make it copy the whole of build-roots.
 # Left out: user_group, as reprotest asks sudo for it with -h localhost,
-# which Debian 12's sudo refuses.
+# which Debian 12's sudo refuses; and host and domain names where no user
+# namespace may be made, in which reprotest would set them (in a chroot, say).
+variations=+all,-user_group
+if ! unshare -r --uts true 2>/dev/null; then
+	echo "no user namespace here: reprotest leaves the host and domain names alone"
+	variations=$variations,-domain_host
+fi
 rm -rf "$again"
 git clone -q . "$again/src"
 (
 	cd "$again/src"
-	reprotest --no-diffoscope --store-dir="$again/store" --variations=+all,-user_group \
+	reprotest --no-diffoscope --store-dir="$again/store" --variations="$variations" \
 	    'cmake -S . -B build -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build --target release' \
 	    'build/*.tar.gz build/*.deb build/*.buildinfo'
 ) >"$again/reprotest.log" 2>&1 || { cat "$again/reprotest.log"; fail "reprotest finds the release unreproducible"; }
