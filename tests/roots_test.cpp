@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RealPair, ::testing::Values(
 	real_case{1, 0, 0.0f, -0.0f, 0.0f},
 	// worked in binary32 throughout, x2 would be 0x1.a82798p-3
 	real_case{1, 1, 2, -0x1.3504f4p0f, 0x1.a8279ap-3f},
+	// divided through one reciprocal of d, x2 would be 0x1.5611a2p+6 and x1
+	// 0x1.5878dep+8: about one triple in 10^9 shows it
+	real_case{0x1.893ff2p+3f, -0x1.06bbd4p+10f, 0x1.0da2a4p+20f, 0x1.7ef614p-11f, 0x1.5611ap+6f},
+	real_case{-0x1.efdadap-11f, -0x1.22c80ep-17f, 0x1.b2c27p-2f, 0x1.5878ep+8f, -0x1.587b38p+8f},
 	real_case{1e-39f, 1, 1, -inf, 0.0f},
 	real_case{1, 1, inf, -inf, inf},
 	real_case{nan, 1, nan, nan, nan}));
