@@ -1,7 +1,7 @@
 #!/bin/sh
-# Runs a command inside a Debian root, made by rebuild.sh or
-# .ci/debian-root.sh, in this folder, which the root sees at the same path,
-# with /proc and /dev of its own.  The mounts last as long as the command.
+# Runs a command inside a Debian root made by debian-root.sh, in this
+# folder, which the root sees at the same path, with /proc and /dev of its
+# own.  The mounts last as long as the command.
 #
 #   in-root.sh DIR COMMAND [ARG...]
 set -eu

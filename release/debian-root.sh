@@ -1,0 +1,149 @@
+#!/bin/sh
+# Makes a Debian root in DIR with mmdebstrap, holding the packages named, for
+# building there with in-root.sh: a release's root, its rebuild's, CI's roots
+# of other Debian releases.  A PACKAGE given as NAME=VERSION is held at that
+# version from the start, so where every package comes so, apt chooses none.
+#
+#   debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE...
+#
+#   -m  a Debian archive: SUITE and SUITE-updates are taken from it, or
+#       SUITE-security if its address says security.  By default the Debian
+#       archives of this machine's own apt sources.
+#   -p  the point release alone: SUITE, without -updates and -security.
+#   -a  the architectures, the root's own first.
+#
+# DIR keeps a marker of what was asked: a root made for the same request and
+# not changed since is kept, one made for another is made anew.  A directory
+# that is not empty and has no marker is not touched.  Status 1 names the
+# versions no mirror has; 2 is any other failure.
+set -eu
+export LC_ALL=C
+
+fail() {
+	echo "debian-root.sh: $*" >&2
+	exit 2
+}
+
+point='' arches=$(dpkg --print-architecture) mirrors=''
+while getopts a:m:p option; do
+	case $option in
+	a) arches=$OPTARG ;;
+	m) mirrors="$mirrors $OPTARG" ;;
+	p) point=1 ;;
+	*) fail "usage: debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE..." ;;
+	esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 2 ] || fail "usage: debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE..."
+suite=$1 dir=$2
+shift 2
+case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
+packages=$(echo "$@" | tr ', ' '\n\n' | sed '/^$/d' | sort -u)
+
+# The Debian archives of this machine's sources, one "archive URI" or
+# "security URI" a line: the entries for its own release, not other vendors'.
+machine_mirrors() {
+	codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+	for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+		[ -f "$file" ] || continue
+		sed 's/\[[^]]*\]//' "$file" | awk '$1 == "deb" { print $2, $3 }'
+	done
+	for file in /etc/apt/sources.list.d/*.sources; do
+		[ -f "$file" ] || continue
+		awk '
+			function flush() {
+				if (types ~ /(^| )deb( |$)/ && enabled != "no") {
+					n = split(uris, u, " ")
+					m = split(suites, s, " ")
+					for (i = 1; i <= n; i++)
+						for (j = 1; j <= m; j++)
+							print u[i], s[j]
+				}
+				types = uris = suites = enabled = ""
+			}
+			/^#/ { next }
+			/^[ \t]*$/ { flush(); next }
+			{ value = $0; sub(/^[^:]*:[ \t]*/, "", value) }
+			/^Types:/ { types = value }
+			/^URIs:/ { uris = value }
+			/^Suites:/ { suites = value }
+			/^Enabled:/ { enabled = tolower(value) }
+			END { flush() }' "$file"
+	done | awk -v codename="$codename" '
+		$2 == codename || $2 == codename "-updates" { print "archive", $1 }
+		$2 == codename "-security" { print "security", $1 }' | sort -u
+}
+
+if [ -n "$mirrors" ]; then
+	archives=$(for mirror in $mirrors; do
+		case $mirror in *security*) echo "security $mirror" ;; *) echo "archive $mirror" ;; esac
+	done)
+else
+	archives=$(machine_mirrors)
+	[ -n "$archives" ] || fail "this machine's apt sources name no Debian archive of its release: give one with -m"
+fi
+sources=$(echo "$archives" | while read -r kind uri; do
+	case $kind:$point:$suite in
+	archive:*) echo "deb $uri $suite main"
+	   case $point:$suite in 1:* | *:sid | *:unstable | *:experimental) ;; *) echo "deb $uri $suite-updates main" ;; esac ;;
+	security::sid | security::unstable | security::experimental | security:1:*) ;;
+	security:*) echo "deb $uri $suite-security main" ;;
+	esac
+done)
+
+marker=$dir/.debian-root
+request=$(printf 'suite %s\narchitectures %s\n%s\n%s\n' "$suite" "$arches" "$sources" "$packages")
+status() {
+	sha256sum "$dir/var/lib/dpkg/status" | cut -d ' ' -f 1
+}
+if [ -f "$marker" ]; then
+	if [ "$(sed '$d' "$marker")" = "$request" ] && [ "$(tail -n 1 "$marker")" = "status $(status)" ]; then
+		exit 0
+	fi
+	echo "debian-root.sh: $dir was made for another request or changed since: making it anew"
+	rm -rf "$dir"
+elif [ -d "$dir" ] && [ -n "$(ls -A "$dir")" ]; then
+	fail "$dir is not empty and no root made here: choose another folder"
+fi
+mkdir -p "$dir"
+
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/debian-root.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# A failed root leaves the folder as it was given: empty.
+emptied() {
+	find "$dir" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
+}
+# Held versions are pinned before the essential packages are chosen.
+echo "$packages" | awk -F = 'NF == 2 {
+	printf "Package: %s\nPin: version %s\nPin-Priority: 1001\n\n", $1, $2
+}' >"$work/preferences"
+# Release files of old snapshots have expired: their signatures are still
+# checked.
+if ! echo "$sources" | mmdebstrap --quiet --variant=apt --architectures="$arches" \
+    --include="$(echo "$packages" | paste -sd ,)" \
+    --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
+    --aptopt='APT::Get::allow-downgrades "true"' \
+    --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$work/preferences' \"\$1/etc/apt/preferences.d/held\"" \
+    "$suite" "$dir" - >"$work/log" 2>&1; then
+	missing=$(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found$/no mirror has \2 \1/p" "$work/log" | sort -u)
+	if [ -n "$missing" ]; then
+		echo "$missing"
+		emptied
+		echo "debian-root.sh: the mirrors do not have these versions" >&2
+		exit 1
+	fi
+	# What apt says of the packages it cannot install together.
+	grep -E '^ +[^ ]+ : |^E: ' "$work/log" >&2 || tail -n 20 "$work/log" >&2
+	emptied
+	fail "apt cannot make the $suite root of these packages from: $(echo "$sources" | paste -sd ';')"
+fi
+# Every held version is the one installed.
+# shellcheck disable=SC2046
+held=$(echo "$packages" | grep = | sort)
+if [ -n "$held" ]; then
+	chroot "$dir" dpkg-query -W -f='${Package}:${Architecture}=${Version}\n' $(echo "$held" | sed 's/=.*//') |
+	    sed "s/:\(all\|${arches%%,*}\)=/=/" | sort >"$work/installed"
+	wrong=$(echo "$held" | comm -23 - "$work/installed")
+	[ -z "$wrong" ] || { emptied; fail "the root does not hold $(echo "$wrong" | paste -sd ' ')"; }
+fi
+printf '%s\nstatus %s\n' "$request" "$(status)" >"$marker"
