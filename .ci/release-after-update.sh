@@ -1,0 +1,45 @@
+#!/bin/sh
+# A release checked after Debian has moved on: the x86-64 release made in a
+# new Debian 12 root of the point release alone, without its -updates and
+# -security, then made again by rebuild.sh from this machine's own mirrors,
+# which serve the updates too, must be reproduced.  And rebuild.sh -k must
+# refuse a folder it did not make, leaving what it holds.
+set -eu
+cd "$(dirname "$0")/.."
+src=$PWD
+dir=$src/build-release-point
+
+fail() {
+	echo "release-after-update.sh: $*" >&2
+	exit 1
+}
+versions() {
+	chroot "$1" dpkg-query -W -f='${Package} ${Version}\n' libc6 gcc-12 binutils | paste -sd ' '
+}
+
+rm -rf "$dir"
+mkdir -p "$dir"
+git clone -q . "$dir/src"
+sh release/debian-root.sh -p bookworm "$dir/root" cmake make g++ git
+(cd "$dir/src" && sh "$src/release/in-root.sh" "$dir/root" sh -c \
+    'cmake -S . -B build-release -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build-release --target release') \
+    >"$dir/release.log" 2>&1 || { cat "$dir/release.log"; fail "the release cannot be made in the point release's root"; }
+info=$(echo "$dir"/src/build-release/kwadrat-*.buildinfo)
+sh release/rebuild.sh -k "$dir/rebuild-root" "$info" | tee "$dir/rebuild.log"
+echo "made in the point release:  $(versions "$dir/root")"
+echo "made again by rebuild.sh:   $(versions "$dir/rebuild-root")"
+echo "the mirrors' newest:        $(chroot "$dir/rebuild-root" apt-cache madison libc6 gcc-12 binutils |
+    awk '!seen[$1]++ { printf "%s %s ", $1, $3 }')"
+tail -n 1 "$dir/rebuild.log" | grep -qx reproduced ||
+    fail "rebuild.sh does not reproduce the release made in the point release's root"
+
+kept=$dir/not-a-root
+mkdir -p "$kept"
+echo 'not a root' >"$kept/file"
+status=0
+sh release/rebuild.sh -k "$kept" "$info" >"$dir/kept.log" 2>&1 || status=$?
+cat "$dir/kept.log"
+[ "$status" -eq 2 ] || fail "rebuild.sh -k takes a folder holding a file (status $status)"
+[ "$(cat "$kept/file")" = 'not a root' ] && [ "$(ls -A "$kept")" = file ] ||
+    fail "rebuild.sh -k changed a folder it did not make"
+echo "rebuild.sh -k refuses a folder it did not make and leaves it as it was"
