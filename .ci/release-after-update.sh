@@ -28,7 +28,7 @@ info=$(echo "$dir"/src/build-release/kwadrat-*.buildinfo)
 sh release/rebuild.sh -k "$dir/rebuild-root" "$info" | tee "$dir/rebuild.log"
 echo "made in the point release:  $(versions "$dir/root")"
 echo "made again by rebuild.sh:   $(versions "$dir/rebuild-root")"
-echo "the mirrors' newest:        $(chroot "$dir/rebuild-root" apt-cache madison libc6 gcc-12 binutils |
+echo "the mirrors' newest:        $(apt-cache madison libc6 gcc-12 binutils |
     awk '!seen[$1]++ { printf "%s %s ", $1, $3 }')"
 tail -n 1 "$dir/rebuild.log" | grep -qx reproduced ||
     fail "rebuild.sh does not reproduce the release made in the point release's root"
