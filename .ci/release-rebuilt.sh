@@ -21,9 +21,12 @@ rebuilt() {
 	sh release/rebuild.sh "$dir"/kwadrat-*.buildinfo
 }
 
+logs=build-release-rebuilt
+rm -rf "$logs"
+mkdir "$logs"
 pids=
 for toolchain; do
-	rebuilt "$toolchain" >"build-release-$toolchain.log" 2>&1 &
+	rebuilt "$toolchain" >"$logs/$toolchain.log" 2>&1 &
 	pids="$pids $!:$toolchain"
 done
 failed=
@@ -31,8 +34,8 @@ for job in $pids; do
 	status=0
 	wait "${job%%:*}" || status=$?
 	echo "==== ${job#*:}"
-	cat "build-release-${job#*:}.log"
-	[ "$status" -eq 0 ] && tail -n 1 "build-release-${job#*:}.log" | grep -qx reproduced ||
+	cat "$logs/${job#*:}.log"
+	[ "$status" -eq 0 ] && tail -n 1 "$logs/${job#*:}.log" | grep -qx reproduced ||
 	    failed="$failed ${job#*:}"
 done
 [ -z "$failed" ] || fail "not reproduced:$failed"

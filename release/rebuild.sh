@@ -69,8 +69,10 @@ in_root() {
 	(cd "$work/src" && sh "$here/in-root.sh" "$root" env -i \
 	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C "$@")
 }
-# Whoever owns the checkout, its commits are what is asked for.
-git -c safe.directory='*' clone --quiet --no-checkout "$repository" "$work/src" &&
+# Whoever owns the checkout, its commits are what is asked for; clone's
+# upload-pack heeds safe.directory from a global file only.
+printf '[safe]\n\tdirectory = *\n' >"$work/gitconfig"
+GIT_CONFIG_GLOBAL=$work/gitconfig git clone --quiet --no-checkout "$repository" "$work/src" &&
     git -C "$work/src" -c advice.detachedHead=false checkout --quiet "$commit" ||
     fail "$repository has no commit $commit"
 
