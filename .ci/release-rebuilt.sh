@@ -1,11 +1,13 @@
 #!/bin/sh
-# Other targets' releases made here, then made again by rebuild.sh from
-# their buildinfos, each in a new Debian root of its own: each must be
-# reproduced.  The other Linux targets' releases are made as 64-bit ARM's.
+# Other targets' releases, each made in a new Debian 12 root of today's
+# packages, then made again by rebuild.sh from its buildinfo in another: each
+# must be reproduced.  The other Linux targets' releases are made as 64-bit
+# ARM's.
 #
-#   release-rebuilt.sh TOOLCHAIN...   (names in cmake/toolchains)
+#   release-rebuilt.sh TOOLCHAIN:PACKAGE,...   (TOOLCHAIN in cmake/toolchains)
 set -eu
 cd "$(dirname "$0")/.."
+top=$PWD
 
 fail() {
 	echo "release-rebuilt.sh: $*" >&2
@@ -14,19 +16,25 @@ fail() {
 
 # One target's release and its rebuild, in build-release-TOOLCHAIN.
 rebuilt() {
-	dir=build-release-$1
+	dir=$PWD/build-release-$1
 	rm -rf "$dir"
-	cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$1.cmake" \
-	    -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build "$dir" --target release || return 1
-	sh release/rebuild.sh "$dir"/kwadrat-*.buildinfo
+	mkdir -p "$dir"
+	git clone -q . "$dir/src"
+	# shellcheck disable=SC2086
+	sh release/debian-root.sh bookworm "$dir/root" cmake make git $2 || return 1
+	(cd "$dir/src" && sh "$top/release/in-root.sh" "$dir/root" sh -c "cmake -S . -B build-release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF &&
+	    cmake --build build-release --target release") || return 1
+	sh release/rebuild.sh "$dir"/src/build-release/kwadrat-*.buildinfo
 }
 
 logs=build-release-rebuilt
 rm -rf "$logs"
 mkdir "$logs"
 pids=
-for toolchain; do
-	rebuilt "$toolchain" >"$logs/$toolchain.log" 2>&1 &
+for row; do
+	toolchain=${row%%:*}
+	rebuilt "$toolchain" "$(echo "${row#*:}" | tr , ' ')" >"$logs/$toolchain.log" 2>&1 &
 	pids="$pids $!:$toolchain"
 done
 failed=

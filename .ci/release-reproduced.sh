@@ -65,14 +65,14 @@ echo "reprotest's builds are byte for byte the README's"
 
 # A new root for the first rebuild, kept for the second.
 rm -rf "$root"
-sh cmake/rebuild.sh -k "$root" "$info" | tee "$again/rebuild.log"
+sh release/rebuild.sh -k "$root" "$info" | tee "$again/rebuild.log"
 tail -n 1 "$again/rebuild.log" | grep -qx reproduced || fail "rebuild.sh does not reproduce the release"
 tampered=$again/tampered.buildinfo
 archive=$(cd "$first" && echo kwadrat-*.tar.gz)
 sed "s/^ [0-9a-f]\{64\} \([0-9]* $archive\)$/ $(printf %064d 0) \1/" "$info" >"$tampered"
 ! cmp -s "$info" "$tampered" || fail "no sum of $archive in $info to change"
 status=0
-sh cmake/rebuild.sh -k "$root" "$tampered" >"$again/tampered.log" 2>&1 || status=$?
+sh release/rebuild.sh -k "$root" "$tampered" >"$again/tampered.log" 2>&1 || status=$?
 cat "$again/tampered.log"
 [ "$status" -eq 1 ] && tail -n 1 "$again/tampered.log" | grep -qx "differs: $archive" ||
     fail "rebuild.sh takes a buildinfo with $archive's sum changed (status $status)"

@@ -18,6 +18,7 @@
 # versions no mirror has; 2 is any other failure.
 set -eu
 export LC_ALL=C
+here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
 	echo "debian-root.sh: $*" >&2
@@ -118,13 +119,18 @@ echo "$packages" | awk -F = 'NF == 2 {
 	printf "Package: %s\nPin: version %s\nPin-Priority: 1001\n\n", $1, $2
 }' >"$work/preferences"
 # Release files of old snapshots have expired: their signatures are still
-# checked.
-if ! echo "$sources" | mmdebstrap --quiet --variant=apt --architectures="$arches" \
-    --include="$(echo "$packages" | paste -sd ,)" \
+# checked.  The packages are installed after, where apt's verdict is seen.
+echo "$sources" | mmdebstrap --quiet --variant=apt --architectures="$arches" \
     --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
-    --aptopt='APT::Get::allow-downgrades "true"' \
     --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$work/preferences' \"\$1/etc/apt/preferences.d/held\"" \
-    "$suite" "$dir" - >"$work/log" 2>&1; then
+    "$suite" "$dir" - >"$work/log" 2>&1 || { cat "$work/log" >&2; emptied; fail "mmdebstrap cannot make the $suite root"; }
+in_dir() {
+	(cd "$work" && sh "$here/in-root.sh" "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+	    DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@")
+}
+# shellcheck disable=SC2086
+if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-recommends --allow-downgrades $packages; } \
+    >"$work/log" 2>&1; then
 	missing=$(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found$/no mirror has \2 \1/p" "$work/log" | sort -u)
 	if [ -n "$missing" ]; then
 		echo "$missing"
@@ -133,7 +139,7 @@ if ! echo "$sources" | mmdebstrap --quiet --variant=apt --architectures="$arches
 		exit 1
 	fi
 	# What apt says of the packages it cannot install together.
-	grep -E '^ +[^ ]+ : |^E: ' "$work/log" >&2 || tail -n 20 "$work/log" >&2
+	grep -E '^ +[^ ]+ : |^ {10,}[^ ]|^E: ' "$work/log" >&2 || tail -n 25 "$work/log" >&2
 	emptied
 	fail "apt cannot make the $suite root of these packages from: $(echo "$sources" | paste -sd ';')"
 fi
