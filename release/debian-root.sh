@@ -39,7 +39,7 @@ shift $((OPTIND - 1))
 suite=$1 dir=$2
 shift 2
 case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
-packages=$(echo "$@" | tr ', ' '\n\n' | sed '/^$/d' | sort -u)
+packages=$(echo "$@" | tr -s ', ' '\n' | sed '/^$/d' | sort -u)
 
 # The Debian archives of this machine's sources, one "archive URI" or
 # "security URI" a line: the entries for its own release, not other vendors'.
@@ -144,9 +144,9 @@ if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-rec
 	fail "apt cannot make the $suite root of these packages from: $(echo "$sources" | paste -sd ';')"
 fi
 # Every held version is the one installed.
-# shellcheck disable=SC2046
-held=$(echo "$packages" | grep = | sort)
+held=$(echo "$packages" | grep '=' | sort)
 if [ -n "$held" ]; then
+	# shellcheck disable=SC2016,SC2046
 	chroot "$dir" dpkg-query -W -f='${Package}:${Architecture}=${Version}\n' $(echo "$held" | sed 's/=.*//') |
 	    sed "s/:\(all\|${arches%%,*}\)=/=/" | sort >"$work/installed"
 	wrong=$(echo "$held" | comm -23 - "$work/installed")
