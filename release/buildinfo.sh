@@ -1,10 +1,11 @@
 #!/bin/sh
-# Writes the release's buildinfo in BUILD_DIR, in the manner of Debian's: the commit,
-# time, CMake options and Debian packages that made the release's artifacts,
-# and their sums, which rebuild.sh checks by making them again.  Run by the
-# release target after release.sh, with the manifest CMake writes (see
-# CMakeLists.txt), and in the environment TARGET_OPTION, the option that
-# gives the compiler its target if it needs one.
+# Writes the release's buildinfo in BUILD_DIR, in the manner of Debian's:
+# the commit, time, CMake options and Debian packages that made the
+# release's artifacts, and their sums, which rebuild.sh checks by making
+# them again.  Run by the release target after archive.sh and deb.sh, with
+# the manifest CMake writes (see CMakeLists.txt), and in the environment
+# TARGET_OPTION, the option that gives the compiler its target if it needs
+# one.
 #
 #   buildinfo.sh SOURCE_DIR BUILD_DIR MANIFEST
 #
@@ -31,8 +32,7 @@ compiler() {
 	"$(listed compiler)" $TARGET_OPTION $(listed option | sed -n 's/^-DCMAKE_CXX_FLAGS=//p') "$@"
 }
 
-epoch=${SOURCE_DATE_EPOCH:-$(sh "$src/release/checkout.sh" "$src" epoch)} ||
-    fail "$src is no git checkout of its own: set SOURCE_DATE_EPOCH to the release's time"
+epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
 
@@ -77,7 +77,8 @@ done)
 # The files that went into the bytes: the headers; the programs the
 # compiler driver runs and the files it links, for a dynamic and a static
 # program, with the libraries those programs load; and the tools whose
-# output enters an artifact, from the manifest and release.sh's own.
+# output enters an artifact, from the manifest and archive.sh's and
+# deb.sh's own.
 echo 'int main() {}' >"$probe/probe.cpp"
 for link in '' -static -static-pie; do
 	compiler $link -### -o "$probe/probe" "$probe/probe.cpp" 2>&1

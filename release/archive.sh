@@ -1,0 +1,62 @@
+#!/bin/sh
+# Makes the archive of a build folder's target: its installation under one
+# folder, byte for byte the same whatever the folder, clock, umask, time zone
+# or locale.  Every time stored is SOURCE_DATE_EPOCH, else the time of the
+# source's commit.  Run by the build's release target, first, which passes
+# the rest in the environment:
+#
+#   archive.sh SOURCE_DIR BUILD_DIR
+#   NAME     the archive's name, without .tar.gz or .zip
+#   FORMAT   tar.gz or zip
+#   STRIP    the target's strip, or empty for none
+#
+# The release's files are listed in BUILD_DIR/release-stage/made, for
+# buildinfo.sh; this one starts the list.
+set -eu
+src=$1 build=$2
+export LC_ALL=C TZ=UTC
+umask 022
+
+fail() {
+	echo "archive.sh: $*" >&2
+	exit 1
+}
+
+epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
+
+stage=$build/release-stage
+rm -rf "$stage"
+mkdir -p "$stage"
+
+# The archive: the installation under one folder.
+cmake --install "$build" --prefix "$stage/$NAME" >/dev/null
+if [ -n "$STRIP" ]; then
+	for program in "$stage/$NAME"/bin/*; do
+		"$STRIP" --remove-section=.comment "$program"
+	done
+	# A Linux archive is for any distribution: its program loads nothing.
+	if readelf -d "$stage/$NAME"/bin/* | grep -q NEEDED; then
+		fail "$NAME's program is dynamically linked: configure with -DKWADRAT_STATIC=ON"
+	fi
+fi
+# Modes as a umask of 022 makes them, and one time for everything.
+chmod -R u=rwX,go=rX "$stage/$NAME"
+find "$stage/$NAME" -exec touch -h -d "@$epoch" {} +
+rm -f "$build/$NAME.$FORMAT"
+case $FORMAT in
+tar.gz)
+	(cd "$stage" && tar --create --sort=name --format=gnu --mtime="@$epoch" \
+	    --owner=0 --group=0 --numeric-owner "$NAME") | gzip -9n >"$build/$NAME.tar.gz" ;;
+zip)
+	# -X leaves out the owner and the extra time fields; the times stored
+	# are the epoch in UTC.
+	(cd "$stage" && find "$NAME" | sort | zip -q -X -@ "$build/$NAME.zip") ;;
+*)
+	fail "unknown format $FORMAT" ;;
+esac
+made=$NAME.$FORMAT
+echo "$made" >"$stage/made"
+
+cd "$build"
+sha256sum "$made" >"$made.sha256"
+echo "$build/$made: $(wc -c <"$made") bytes, sha256 $(cut -d ' ' -f 1 "$made.sha256")"

@@ -1,0 +1,126 @@
+#!/bin/sh
+# Makes the Debian package of a build folder's program, as Debian has its
+# packages, byte for byte the same whatever the folder, clock, umask, time
+# zone or locale.  Every time stored is SOURCE_DATE_EPOCH, else the time of
+# the source's commit.  Run by the build's release target after archive.sh,
+# which passes the rest in the environment:
+#
+#   deb.sh SOURCE_DIR BUILD_DIR
+#   DEB_ARCH      the Debian architecture
+#   DEB_PROGRAM   the dynamically linked program the package holds
+#   STRIP         the target's strip
+#   VERSION       the package's version
+#   MAINTAINER    its Maintainer field
+#
+# Depends is made here from what the program loads, not by dpkg-shlibdeps,
+# which for another machine's program would need that machine's glibc
+# installed as a package of its architecture.
+set -eu
+src=$1 build=$2
+export LC_ALL=C TZ=UTC
+umask 022
+
+fail() {
+	echo "deb.sh: $*" >&2
+	exit 1
+}
+
+epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
+export SOURCE_DATE_EPOCH="$epoch"
+stage=$build/release-stage
+
+# Modes as a umask of 022 makes them, and one time for everything.
+settle() {
+	chmod -R u=rwX,go=rX "$1"
+	find "$1" -exec touch -h -d "@$epoch" {} +
+}
+
+deb=kwadrat_${VERSION}_$DEB_ARCH.deb
+root=$stage/deb
+doc=$root/usr/share/doc/kwadrat
+mkdir -p "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$doc"
+cp "$DEB_PROGRAM" "$root/usr/bin/kwadrat"
+"$STRIP" --remove-section=.comment "$root/usr/bin/kwadrat"
+gzip -9n <"$src/man/kwadrat.1" >"$root/usr/share/man/man1/kwadrat.1.gz"
+
+{
+	echo 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+	echo 'Upstream-Name: kwadrat'
+	echo
+	echo 'Files: *'
+	echo "Copyright: $(sed -n 's/^Copyright (c) //p' "$src/LICENSE")"
+	echo 'License: Expat'
+	sed -n '/^Permission/,$p' "$src/LICENSE" | sed 's/^$/./; s/^/ /'
+} >"$doc/copyright"
+
+# CHANGELOG.md's sections as Debian changelog entries, dated at noon UTC
+# of the day each names.
+awk -v maintainer="$MAINTAINER" '
+	function close_entry() {
+		if (version != "") {
+			command = "date -u -R -d \"" day " 12:00\""
+			command | getline stamp
+			close(command)
+			printf "\n -- %s  %s\n", maintainer, stamp
+		}
+	}
+	/^## / {
+		close_entry()
+		if (version != "")
+			print ""
+		version = $2
+		day = $3
+		gsub(/[()]/, "", day)
+		printf "kwadrat (%s) unstable; urgency=medium\n\n", version
+		next
+	}
+	version == "" { next }
+	/^- / { print "  * " substr($0, 3); next }
+	/^  / { print "  " $0; next }
+	END { close_entry() }' "$src/CHANGELOG.md" | gzip -9n >"$doc/changelog.gz"
+
+# Depends from what the program loads: glibc, at the newest symbol
+# version it asks for.
+program=$root/usr/bin/kwadrat
+depends=
+for lib in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+	case $lib in
+	libc.so.6|libm.so.6)
+		glibc=$(readelf -V "$program" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' |
+		    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1)
+		package="libc6 (>= $glibc)" ;;
+	libstdc++.so.6) package=libstdc++6 ;;
+	libgcc_s.so.1) package=libgcc-s1 ;;
+	*) fail "no Debian package known to hold $lib, which kwadrat loads" ;;
+	esac
+	case ", $depends, " in *", $package, "*) ;; *) depends=${depends:+$depends, }$package ;; esac
+done
+
+settle "$root"
+(cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
+size=$(find "$root/usr" -type f -printf '%s\n' | awk '{ k += int(($1 + 1023) / 1024) } END { print k }')
+cat >"$root/DEBIAN/control" <<-EOF
+Package: kwadrat
+Version: $VERSION
+Architecture: $DEB_ARCH
+Maintainer: $MAINTAINER
+Installed-Size: $size
+Depends: $depends
+Section: math
+Priority: optional
+Description: solves one quadratic equation a*x^2 + b*x + c = 0
+ kwadrat asks for the three coefficients in colloquial Polish, reads them
+ from standard input, echoes the equation and tells which case it is: no
+ equation at all, a complex-conjugate pair, a line, or real roots. Every
+ printed digit is the exact IEEE-754 result of fixed formulas, the same on
+ every machine.
+EOF
+settle "$root/DEBIAN"
+rm -f "$build/$deb"
+dpkg-deb --root-owner-group --threads-max=1 -Zxz --build "$root" "$build/$deb" >/dev/null
+made=$deb
+echo "$made" >>"$stage/made"
+
+cd "$build"
+sha256sum "$made" >"$made.sha256"
+echo "$build/$made: $(wc -c <"$made") bytes, sha256 $(cut -d ' ' -f 1 "$made.sha256")"
