@@ -97,8 +97,14 @@ request=$(printf 'suite %s\narchitectures %s\n%s\n%s\n' "$suite" "$arches" "$sou
 status() {
 	sha256sum "$dir/var/lib/dpkg/status" | cut -d ' ' -f 1
 }
+# The markers of the roots this project's earlier scripts made.
+if [ ! -f "$marker" ] && { [ -f "$dir/.complete" ] || [ -f "$dir/.rebuild" ]; }; then
+	echo 'an earlier marker' >"$marker"
+fi
 if [ -f "$marker" ]; then
-	if [ "$(sed '$d' "$marker")" = "$request" ] && [ "$(tail -n 1 "$marker")" = "status $(status)" ]; then
+	# Its packages as made, and their files as they hold them.
+	if [ "$(sed '$d' "$marker")" = "$request" ] && [ "$(tail -n 1 "$marker")" = "status $(status)" ] &&
+	    [ -z "$(chroot "$dir" dpkg --verify 2>&1)" ]; then
 		exit 0
 	fi
 	echo "debian-root.sh: $dir was made for another request or changed since: making it anew"
