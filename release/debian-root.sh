@@ -14,8 +14,8 @@
 #
 # DIR keeps a marker of what was asked: a root made for the same request and
 # not changed since is kept, one made for another is made anew.  A directory
-# that is not empty and has no marker is not touched.  Status 1 names the
-# versions no mirror has; 2 is any other failure.
+# that is not empty and has no marker is not touched.  Status 3 names the
+# versions no mirror has; any other failure is another status.
 set -eu
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -109,6 +109,8 @@ if [ -f "$marker" ]; then
 	fi
 	echo "debian-root.sh: $dir was made for another request or changed since: making it anew"
 	rm -rf "$dir"
+elif [ -e "$dir" ] && [ ! -d "$dir" ]; then
+	fail "$dir is no folder"
 elif [ -d "$dir" ] && [ -n "$(ls -A "$dir")" ]; then
 	fail "$dir is not empty and no root made here: choose another folder"
 fi
@@ -142,7 +144,7 @@ if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-rec
 		echo "$missing"
 		emptied
 		echo "debian-root.sh: the mirrors do not have these versions" >&2
-		exit 1
+		exit 3
 	fi
 	# What apt says of the packages it cannot install together.
 	grep -E '^ +[^ ]+ : |^ {10,}[^ ]|^E: ' "$work/log" >&2 || tail -n 25 "$work/log" >&2

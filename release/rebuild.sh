@@ -86,7 +86,7 @@ status=0
 sh "$here/debian-root.sh" -a "$arches" $mirrors "$suite" "$root" $wanted git || status=$?
 case $status in
 0) ;;
-1) echo "rebuild.sh: the mirrors no longer have these versions: give one that has, such as Debian's snapshot archive at the Build-Date"
+3) echo "rebuild.sh: the mirrors no longer have these versions: give one that has, such as Debian's snapshot archive at the Build-Date"
    exit 1 ;;
 *) exit 2 ;;
 esac
