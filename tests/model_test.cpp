@@ -2,13 +2,14 @@
 // MPFR, with integer arithmetic only, and rounded once to the IEEE-754 format
 // the step is defined in.  A million triples by default, drawn with weight
 // where faults hide; the same triples every run unless KWADRAT_SEED says
-// otherwise, and KWADRAT_TRIPLES sets how many.
+// otherwise, and KWADRAT_TRIPLES sets how many (whole numbers, 5e7 too).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -221,11 +222,51 @@ private:
 	std::mt19937_64 random_;
 };
 
-std::uint64_t
+// A whole number written in decimal digits, with a decimal exponent if it
+// likes (5e7): nothing else, so that a mistyped setting stops the test
+// instead of choosing other triples, or none, and passing.
+bool
+whole_number(const char *text, std::uint64_t &value)
+{
+	constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+	std::uint64_t n = 0;
+	const char *p = text;
+	for (; *p >= '0' && *p <= '9'; p++) {
+		const std::uint64_t digit = static_cast<std::uint64_t>(*p - '0');
+		if (n > (most - digit) / 10)
+			return false;
+		n = n * 10 + digit;
+	}
+	if (p == text)
+		return false;
+	if (*p == 'e' || *p == 'E') {
+		const char *exponent = ++p;
+		unsigned tens = 0;
+		for (; *p >= '0' && *p <= '9' && tens <= 20; p++)
+			tens = tens * 10 + static_cast<unsigned>(*p - '0');
+		if (p == exponent)
+			return false;
+		for (; tens > 0 && n != 0; tens--) {
+			if (n > most / 10)
+				return false;
+			n *= 10;
+		}
+	}
+	if (*p != '\0')
+		return false;
+	value = n;
+	return true;
+}
+
+// The setting NAME of the environment, or otherwise where it is not set.
+std::optional<std::uint64_t>
 setting(const char *name, std::uint64_t otherwise)
 {
 	const char *text = std::getenv(name);
-	return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : otherwise;
+	std::uint64_t value = otherwise;
+	if (text != nullptr && *text != '\0' && !whole_number(text, value))
+		return std::nullopt;
+	return value;
 }
 
 std::string
@@ -250,10 +291,48 @@ mismatch(const char *what, double model, double solver)
 	return text;
 }
 
+TEST(Model, SettingsAreWholeNumbers)
+{
+	constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+	const struct {
+		const char *text;
+		bool taken;
+		std::uint64_t value;
+	} cases[] = {
+		{"7", true, 7},
+		{"0", true, 0},
+		{"50000000", true, 50000000},
+		{"5e7", true, 50000000},
+		{"5E0", true, 5},
+		{"18446744073709551615", true, most},
+		{"18446744073709551616", false, 0},
+		{"2e19", false, 0},
+		{"abc", false, 0},
+		{"12abc", false, 0},
+		{"1.5", false, 0},
+		{"5e", false, 0},
+		{"e7", false, 0},
+		{"-5", false, 0},
+		{" 5", false, 0},
+		{"0x10", false, 0},
+	};
+	for (const auto &c : cases) {
+		std::uint64_t value = 12345;
+		EXPECT_EQ(whole_number(c.text, value), c.taken) << c.text;
+		EXPECT_EQ(value, c.taken ? c.value : 12345) << c.text;
+	}
+}
+
 TEST(Model, EveryRootBitForBit)
 {
-	const std::uint64_t seed = setting("KWADRAT_SEED", 20261221);
-	const std::uint64_t triples = setting("KWADRAT_TRIPLES", 1000000);
+	const std::optional<std::uint64_t> seed_setting = setting("KWADRAT_SEED", 20261221);
+	ASSERT_TRUE(seed_setting) << "KWADRAT_SEED=" << std::getenv("KWADRAT_SEED")
+	    << ": give the seed as a whole number, such as 7";
+	const std::optional<std::uint64_t> triples_setting = setting("KWADRAT_TRIPLES", 1000000);
+	ASSERT_TRUE(triples_setting && *triples_setting > 0) << "KWADRAT_TRIPLES="
+	    << std::getenv("KWADRAT_TRIPLES") << ": give how many triples as a whole number above 0, such as 50000000 or 5e7";
+	const std::uint64_t seed = *seed_setting;
+	const std::uint64_t triples = *triples_setting;
 	coefficient_source source(seed);
 	ieee_model m;
 	std::uint64_t real_pairs = 0, complex_pairs = 0;
