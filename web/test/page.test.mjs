@@ -34,7 +34,7 @@ const url = pageUrl(pageFile);
 const wasm = readFileSync(wasmFile);
 const cases = readCases(join(top, 'tests', 'dialogue.cases'));
 
-const DESKTOP = { width: 1200, height: 800 };
+const DESKTOP = { width: 1200, height: 640 };
 // Not isMobile, which Chromium takes only with a reload of the page.
 const PHONE = { width: 390, height: 844 };
 
