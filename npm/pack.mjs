@@ -2,22 +2,28 @@
 // build's kwadrat.wasm, cmake/wasi-run.mjs, bin/kwadrat.mjs, the manual, this
 // folder's README.md and the licence, every file with fixed modes, so that the
 // same inputs make the same tarball whatever the umask, folder or clock (npm
-// stores a fixed time and no owner).
+// stores a fixed time and no owner).  npm's tar is compressed again by fflate,
+// pure JavaScript, for the same bytes whichever zlib node has (NodeSource's
+// node and Debian's compress differently) and on every processor.
 //
-//   node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM
+//   node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES
 //
+// NODE_MODULES is where `npm ci` put web/package-lock.json's packages.
 // VERSION is the project's (1.0); the package's is its three-part form
 // (1.0.0), and the tarball DESTINATION/kwadrat-1.0.0.tgz.
 import { spawnSync } from 'node:child_process';
-import { chmodSync, copyFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gunzipSync } from 'node:zlib';
 
-const [wasm, projectVersion, stage, destination, npm] = process.argv.slice(2);
-if (npm === undefined) {
-	console.error('usage: node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM');
+const [wasm, projectVersion, stage, destination, npm, modules] = process.argv.slice(2);
+if (modules === undefined) {
+	console.error('usage: node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES');
 	process.exit(2);
 }
+const { gzipSync } = createRequire(resolve(modules, 'kwadrat-npm.cjs'))('fflate');
 const here = dirname(fileURLToPath(import.meta.url));
 const top = join(here, '..');
 const version = [...projectVersion.split('.'), '0', '0'].slice(0, 3).map(Number).join('.');
@@ -61,3 +67,10 @@ if (packed.status !== 0 || !existsSync(tarball)) {
 	console.error(`npm pack made no ${tarball}`);
 	process.exit(1);
 }
+// No time and a fixed system in the gzip header.
+const tar = gunzipSync(readFileSync(tarball));
+const compressed = Buffer.from(gzipSync(tar, { level: 9, mem: 12, mtime: 0 }));
+if (!gunzipSync(compressed).equals(tar))
+	throw new Error('the tarball does not unpack to what npm packed');
+writeFileSync(`${tarball}.new`, compressed);
+renameSync(`${tarball}.new`, tarball);

@@ -130,7 +130,7 @@ class Equation {
 			return;
 		const line = text.endsWith('\n') ? text.slice(0, -1) : text;
 		const shown = line.length <= SHOWN_LINE ? line :
-			`${line.slice(0, SHOWN_LINE / 2)} [... ${line.length - SHOWN_LINE} znakow dalej ...] ${line.slice(-SHOWN_LINE / 2)}`;
+			`${line.slice(0, SHOWN_LINE / 2)}[... tu pominieto ${line.length - SHOWN_LINE} znakow ...]${line.slice(-SHOWN_LINE / 2)}`;
 		const element = span('typed', shown + text.slice(line.length));
 		element.dataset.length = String(text.length);
 		this.element.append(element);
