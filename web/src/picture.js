@@ -299,6 +299,16 @@ const samples = (low, high) => Array.from({ length: SAMPLES + 1 }, (_, i) => low
 
 const away = (x) => Math.max(Math.abs(x), 1);
 
+// No narrower than a hundred of the last digits that %f prints: the roots are
+// known to that, and a finer view would show them where they are not.
+const LEAST_SPAN = 1e-4;
+function widened([low, high]) {
+	if (high - low >= LEAST_SPAN)
+		return [low, high];
+	const middle = low / 2 + high / 2;
+	return [middle - LEAST_SPAN / 2, middle + LEAST_SPAN / 2];
+}
+
 // The picture of the outcome; returns the words said with it.
 function picture(svg, output, typed) {
 	const echoed = lines.echo.exec(output);
@@ -373,13 +383,22 @@ function picture(svg, output, typed) {
 	} else {
 		words += ': krzywej nie rysuje, bo nie odczytalem wspolczynnikow tak jak kwadrat';
 	}
-	const [low, high] = around(xs, 0.25, away);
+	const [low, high] = widened(around(xs, 0.25, away));
 	const along = f ? samples(low, high) : [];
-	const heights = f ? along.map(f) : [];
+	let heights = f ? along.map(f) : [];
 	if (!heights.every(Number.isFinite))
 		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`];
-	const [bottom, top] = verticalBounds(heights);
-	const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), scale(bottom, top, BOTTOM, TOP));
+	let y = scale(...verticalBounds(heights), BOTTOM, TOP);
+	// The curve, exact, may miss the roots that kwadrat's binary32 arithmetic
+	// finds (where it underflows, say): then it is not drawn.
+	if (f && roots.some((root) => Math.abs(y(f(valueOf(root))) - y(0)) > 2.5)) {
+		f = null;
+		heights = [];
+		y = scale(...verticalBounds(heights), BOTTOM, TOP);
+		words += '; krzywa z wpisanych wspolczynnikow, policzona dokladnie, nie przechodzi jednak przez to, ' +
+			'co wypisal kwadrat (on liczy na liczbach float, ktore tu zaokraglaja), wiec jej nie rysuje';
+	}
+	const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), y);
 	plot.horizontalAxis('x');
 	if (f)
 		plot.curve(along, heights);

@@ -1,10 +1,11 @@
 // The page in real browsers, Debian's Chromium and Firefox ESR, opened from
-// file:// with every network request refused and failing the test: every
-// case of tests/dialogue.cases typed key by key as a person types it into a
-// terminal (Enter for each line break, Ctrl-D where the input ends without
-// one), its transcript against the console's, its picture against the
-// printed roots, a screenshot of each outcome at desktop and phone width, and
-// the wasm the page runs against the build's kwadrat.wasm.
+// file:// (and once from a web server on 127.0.0.1) with every network
+// request refused and failing the test: every case of tests/dialogue.cases
+// typed key by key as a person types it into a terminal (Enter for each line
+// break, Ctrl-D where the input ends without one), its transcript against the
+// console's, its picture against the printed roots, a screenshot of each
+// outcome at desktop and phone width, and the wasm the page runs against the
+// build's kwadrat.wasm.
 //
 //   node --test-concurrency=1 web/test/page.test.mjs   with, in the environment:
 //   KWADRAT_PAGE       the page, kwadrat-VERSION-web.html
@@ -17,6 +18,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -164,6 +166,7 @@ async function checkPicture(page, expected) {
 			outcome: figure.dataset.outcome,
 			words: figure.querySelector('figcaption').textContent,
 			curves: figure.querySelectorAll('.curve').length,
+			curve: [...figure.querySelectorAll('.curve')].map((c) => c.getAttribute('points'))[0] ?? null,
 			xTicks: ticks('x'),
 			yTicks: ticks('y'),
 			xAxisAt: axis && Number(axis.getAttribute('y1')),
@@ -206,6 +209,16 @@ async function checkPicture(page, expected) {
 	});
 	if (outcome !== 'complex')
 		assert.ok(picture.curves <= 1);
+	// The curve, where there is one, crosses the axis at each marker.
+	if (picture.curve) {
+		const points = picture.curve.split(' ').map((p) => p.split(',').map(Number));
+		for (const marker of picture.markers) {
+			const i = points.findIndex(([x]) => x >= marker.cx);
+			const [[x0, y0], [x1, y1]] = i <= 0 ? [points[0], points[0]] : [points[i - 1], points[i]];
+			const y = x1 === x0 ? y0 : y0 + ((marker.cx - x0) * (y1 - y0)) / (x1 - x0);
+			assert.ok(Math.abs(y - picture.xAxisAt) < 3, `the curve is at y ${y} where ${marker.printed} is marked, the axis at ${picture.xAxisAt}`);
+		}
+	}
 	return outcome;
 }
 
@@ -294,6 +307,59 @@ for (const name of chosenBrowsers()) {
 				await page.close();
 			});
 		}
+
+		// Numbers far from the table's, and other spellings of them: the
+		// console's output, and a picture true to it.
+		const odd = ['1e5 -3 2', '0x1.8p1 1 -1', '+1 -3 +2', '1,5 2 3', 'infinity 1 1', '1 1e-45 -1e-45',
+			'2 1e-7 -1e-14', '-1e-39 1e-39 1e-39', '1 0 -1e30', '1e-30 1 0', '1 -2000000 1', '1e-20 1 1e-20',
+			'1 0 -1e-12', '1e30 1e30 -1e30', '0 1e-39 1', '0 1e30 1', '1 1 0.25000001', '3.4e38 -3.4e38 1'];
+		test(`odd numbers: ${odd.join(', ')}`, async () => {
+			for (const typed of odd) {
+				const { page, problems } = await opened(browser);
+				await typeIn(page, `${typed}\n`);
+				const [run] = await transcript(page);
+				const expected = consoleRun(`${typed}\n`);
+				assert.equal(run.output, expected, typed);
+				await checkPicture(page, expected);
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
+
+		// From a static web server on this machine, which counts what it is
+		// asked for: the page, once, and nothing else (no icon either).
+		test('opens from a static web server, which is asked for the page alone', async () => {
+			const asked = [];
+			const server = createServer((request, response) => {
+				asked.push(request.url);
+				if (request.url === '/kwadrat.html') {
+					response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+					response.end(readFileSync(pageFile));
+				} else {
+					response.writeHead(404);
+					response.end();
+				}
+			});
+			await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+			try {
+				const served = `http://127.0.0.1:${server.address().port}/kwadrat.html`;
+				const { page, problems } = await guardedPage(browser, served);
+				await page.setViewport(DESKTOP);
+				await page.goto(served);
+				await settled(page);
+				await typeIn(page, '1 -3 2\n');
+				const [run] = await transcript(page);
+				assert.equal(run.output, consoleRun('1 -3 2\n'));
+				assert.equal(await checkPicture(page, run.output), 'two');
+				// A moment for anything the browser would ask for after the load.
+				await new Promise((resolve) => setTimeout(resolve, 500));
+				assert.deepEqual(problems, []);
+				await page.close();
+			} finally {
+				server.close();
+			}
+			assert.deepEqual(asked, ['/kwadrat.html']);
+		});
 
 		test('answers as soon as the three numbers are read, line by line', async () => {
 			const { page, problems } = await opened(browser);
