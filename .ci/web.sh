@@ -1,0 +1,127 @@
+#!/bin/sh
+# The page and the npm package of a WASI build folder, proven:
+#  - the page (target web) in Debian's Chromium and Firefox ESR, driven by
+#    puppeteer-core from file:// with every network request refused: every
+#    case of tests/dialogue.cases typed key by key, the picture checked
+#    against the printed roots, a screenshot of each outcome in
+#    BUILD_DIR/web/screenshots, and the wasm it runs against kwadrat.wasm
+#    (web/test/page.test.mjs);
+#  - the npm package (target npm_package), packed, installed into a new
+#    prefix with npm install -g, and every case of the table run through the
+#    installed kwadrat command; a few through npx; with Debian 12's own node
+#    18 too, in a root of its own, where root and mmdebstrap are here;
+#  - both made again from a copy of the source in another folder, under
+#    another umask, locale, time zone and clock, byte for byte the same.
+#
+#   .ci/web.sh BUILD_DIR     (a build folder of cmake/toolchains/wasm32-wasi.cmake)
+#
+# As root it installs Debian's chromium and firefox-esr where they are missing.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+cd "$top"
+
+fail() {
+	echo "web.sh: $*" >&2
+	exit 1
+}
+step() {
+	printf '\n== web: %s\n' "$*"
+}
+
+if ! command -v chromium >/dev/null 2>&1 || ! command -v firefox-esr >/dev/null 2>&1; then
+	[ "$(id -u)" -eq 0 ] || fail "install chromium and firefox-esr (Debian's), then run this again"
+	DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium firefox-esr
+fi
+command -v mmdebstrap >/dev/null 2>&1 || [ "$(id -u)" -ne 0 ] ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
+
+step "the page and the npm package"
+cmake --build "$build" --target web npm_package
+set -- "$build"/kwadrat-*-web.html
+[ "$#" -eq 1 ] && [ -f "$1" ] || fail "$build has no one kwadrat-VERSION-web.html"
+page=$1
+set -- "$build"/kwadrat-*.tgz
+[ "$#" -eq 1 ] && [ -f "$1" ] || fail "$build has no one kwadrat-VERSION.tgz"
+tarball=$1
+wasm=$build/kwadrat.wasm
+echo "${page##*/}: $(wc -c <"$page") bytes; kwadrat.wasm: $(wc -c <"$wasm") bytes"
+echo "${tarball##*/}: $(wc -c <"$tarball") bytes"
+
+step "the page in Chromium and Firefox"
+rm -rf "$build/web/screenshots"
+KWADRAT_PAGE=$page KWADRAT_WASM=$wasm KWADRAT_MODULES=$build/web/node_modules \
+KWADRAT_SHOTS=$build/web/screenshots \
+    node "$top/web/test/page.test.mjs"
+
+# Every case of the table through COMMAND...; prints N passed, N failed.
+cases() {
+	passed=0 failed=0
+	while IFS= read -r name; do
+		if sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" "$@" >"$build/npm/case.log" 2>&1; then
+			passed=$((passed + 1))
+		else
+			failed=$((failed + 1))
+			echo "case '$name' failed:"
+			cat "$build/npm/case.log"
+		fi
+	done <<EOF
+$(sed -n 's/^== //p' "$top/tests/dialogue.cases")
+EOF
+	echo "$passed passed, $failed failed"
+	[ "$failed" -eq 0 ]
+}
+
+step "the npm package, installed with npm install -g into a new prefix"
+prefix=$build/npm/prefix
+rm -rf "$prefix"
+npm install --global --prefix "$prefix" --no-audit --no-fund --loglevel=error "$tarball"
+[ -x "$prefix/bin/kwadrat" ] || fail "npm install -g made no bin/kwadrat"
+[ -e "$prefix/share/man/man1/kwadrat.1" ] || fail "npm install -g installed no manual"
+echo "node $(node --version), npm $(npm --version): the installed kwadrat against the whole table"
+cases "$prefix/bin/kwadrat"
+
+step "npx ./${tarball##*/}"
+for name in "two real roots, smaller first" "complex pair, negative imaginary part first" \
+    "closed standard output is a write error" "output to a full device is a write error"; do
+	(cd "$build" && sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" \
+	    npx --yes "./${tarball##*/}") || fail "npx: case '$name' failed"
+	echo "npx: $name"
+done
+
+# Debian 12's node is 18.20: the oldest here, node:wasi's version option
+# having come with 18.17.
+if [ "$(id -u)" -eq 0 ] && command -v mmdebstrap >/dev/null 2>&1; then
+	step "the installed kwadrat under Debian 12's own node"
+	root=$top/build-roots/bookworm-node18
+	sh release/debian-root.sh bookworm "$root" nodejs ca-certificates >"$build/npm/root.log" 2>&1 ||
+	    { tail -n 20 "$build/npm/root.log"; fail "no bookworm root with nodejs"; }
+	# The root sees the build folder, where the prefix is, at its own path.
+	cd "$build"
+	echo "node $(sh "$top/release/in-root.sh" "$root" node --version) in $root"
+	cases sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
+	cd "$top"
+else
+	echo "web.sh: not root, or no mmdebstrap: the package is not tried under Debian 12's node 18"
+fi
+
+step "the same bytes from another folder, umask, locale, time zone and clock"
+again=$build/web-again
+rm -rf "$again"
+mkdir -p "$again/source"
+# The source as it stands, build folders and git aside.
+tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$again/source" -xf -
+(
+	umask 077
+	export LC_ALL=C.UTF-8 TZ=Pacific/Kiritimati
+	faketime=
+	! command -v faketime >/dev/null 2>&1 || faketime="faketime 2031-02-03T04:05:06"
+	$faketime cmake -S "$again/source" -B "$again/build" -DKWADRAT_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE="$again/source/cmake/toolchains/wasm32-wasi.cmake" >/dev/null
+	$faketime cmake --build "$again/build" --target web npm_package >/dev/null
+)
+for made in "$wasm" "$page" "$tarball"; do
+	cmp "$made" "$again/build/${made##*/}" || fail "${made##*/} differs when made again"
+	echo "${made##*/}: $(sha256sum <"$made" | cut -d' ' -f1), made again the same"
+done
+rm -rf "$again"

@@ -1,0 +1,20 @@
+#!/bin/sh
+# The page measured: its size, the time from opening it to the prompt shown
+# and from Enter to the answer shown in headless Chromium, each beside a bare
+# instantiate-and-run of the same kwadrat.wasm in the same browser (see
+# bench/web.mjs).  Not a test: it prints figures.
+#
+#   bench/web.sh [BUILD_DIR] [RUNS]   (default: build-web-bench, 25; needs the
+#                                     WebAssembly packages of doc/machines.md,
+#                                     node, npm and Debian's chromium)
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build-web-bench}
+runs=${2:-25}
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-wasi.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DKWADRAT_TESTS=OFF >/dev/null
+cmake --build "$build" --target web >/dev/null
+set -- "$build"/kwadrat-*-web.html
+KWADRAT_PAGE=$1 KWADRAT_WASM=$build/kwadrat.wasm KWADRAT_MODULES=$build/web/node_modules \
+    node bench/web.mjs "$runs"

@@ -1,0 +1,88 @@
+// Makes the page: one HTML file that holds kwadrat.wasm (deflated, in
+// base64), the script module (src/page.js with the WASI shim, bundled by
+// esbuild) and the style, with a Content-Security-Policy that lets it load
+// nothing at all.  The same inputs make the same bytes, whatever the folders,
+// clock, umask or locale.
+//
+//   node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION
+//
+// NODE_MODULES is where `npm ci` put the packages of package-lock.json.
+import { createHash } from 'node:crypto';
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+
+const [wasmPath, modules, output, version] = process.argv.slice(2);
+if (version === undefined) {
+	console.error('usage: node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION');
+	process.exit(2);
+}
+const here = dirname(fileURLToPath(import.meta.url));
+const source = (name) => readFileSync(join(here, 'src', name), 'utf8');
+const fromModules = createRequire(join(modules, 'kwadrat-web.cjs'));
+const esbuild = fromModules('esbuild');
+const { zlibSync } = fromModules('fflate');
+
+// Packages come from NODE_MODULES alone, never from a node_modules that
+// happens to lie in the source tree.
+const fromBuild = {
+	name: 'packages from the build folder',
+	setup(build) {
+		build.onResolve({ filter: /^[^./]/ }, (args) => ({ path: fromModules.resolve(args.path) }));
+	},
+};
+const bundled = await esbuild.build({
+	absWorkingDir: here,
+	entryPoints: ['src/page.js'],
+	bundle: true,
+	format: 'esm',
+	minify: true,
+	legalComments: 'none',
+	charset: 'utf8',
+	target: ['chrome100', 'firefox115', 'safari16.4'],
+	plugins: [fromBuild],
+	write: false,
+	logLevel: 'warning',
+});
+const script = bundled.outputFiles[0].text.trim();
+const style = (await esbuild.transform(source('page.css'), { loader: 'css', minify: true })).code.trim();
+if (/<\/script|<!--/i.test(script))
+	throw new Error('the bundled script would end its element early');
+
+// A pure JavaScript deflate, whose output is the same on every processor.
+const wasm = readFileSync(wasmPath);
+const packed = Buffer.from(zlibSync(wasm, { level: 9, mem: 12 }));
+if (!inflateSync(packed).equals(wasm))
+	throw new Error('the deflated program does not inflate to kwadrat.wasm');
+
+const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const shim = join(dirname(fromModules.resolve('@bjorn3/browser_wasi_shim')), '..');
+const shimVersion = JSON.parse(readFileSync(join(shim, 'package.json'), 'utf8')).version;
+const licences = [
+	`kwadrat ${version}:`,
+	readFileSync(join(here, '..', 'LICENSE'), 'utf8').trim(),
+	'',
+	`The page bundles @bjorn3/browser_wasi_shim ${shimVersion}, under the MIT licence (or Apache-2.0):`,
+	readFileSync(join(shim, 'LICENSE-MIT'), 'utf8').trim(),
+].join('\n');
+if (licences.includes('--'))
+	throw new Error('a licence text would end the comment that holds it');
+
+const fields = {
+	SCRIPT_HASH: sha256(script),
+	STYLE_HASH: sha256(style),
+	STYLE: style,
+	SCRIPT: script,
+	WASM: packed.toString('base64').replace(/.{1,100}/g, '\n$&') + '\n',
+	VERSION: version,
+	LICENCES: licences,
+};
+const page = source('page.html').replace(/@([A-Z_]+)@/g, (whole, name) => {
+	if (!(name in fields))
+		throw new Error(`page.html names no field ${whole}`);
+	return fields[name];
+});
+writeFileSync(`${output}.new`, page);
+renameSync(`${output}.new`, output);

@@ -1,0 +1,288 @@
+// kwadrat in a page: kwadrat.wasm, the WASI build proven in CI, embedded in
+// the page and run under @bjorn3/browser_wasi_shim as a terminal runs it.
+//
+// The page keeps what has been typed to the equation at hand.  Each Enter
+// runs kwadrat from its start with all of it as standard input: a read that
+// wants more than has been typed, before the input is ended, stops the run,
+// and of what kwadrat wrote the page shows what it had not shown yet.
+// kwadrat is deterministic, so a run with more input writes the same first.
+// Ctrl-D hands over a line without its line break, or on an empty line ends
+// the input, as a terminal's end-of-file does.
+import { ConsoleStdout, Fd, WASI, wasi as abi } from '@bjorn3/browser_wasi_shim';
+import { draw } from './picture.js';
+
+const log = document.getElementById('log');
+const form = document.getElementById('line');
+const input = document.getElementById('input');
+const endButton = document.getElementById('end');
+const figure = document.getElementById('picture');
+
+// A typed line longer than this is shown in the transcript by its two ends
+// (kwadrat gets all of it): laying out megabytes of text would freeze the page.
+const SHOWN_LINE = 4096;
+
+// --- kwadrat.wasm, wrapped thinly ---------------------------------------------
+
+class MoreInputWanted extends Error {}
+
+function characterDevice(rights) {
+	const fdstat = new abi.Fdstat(abi.FILETYPE_CHARACTER_DEVICE, 0);
+	fdstat.fs_rights_base = BigInt(rights);
+	return { ret: abi.ERRNO_SUCCESS, fdstat };
+}
+
+// Standard input: the bytes typed so far, then end of file if the input has
+// been ended, else a stop.  A read that has had bytes returns them; only a
+// read that would wait stops the run.
+class TypedInput extends Fd {
+	constructor(bytes, ended) {
+		super();
+		this.bytes = bytes;
+		this.ended = ended;
+		this.offset = 0;
+		this.givenThisRead = 0;
+	}
+	fd_fdstat_get() {
+		return characterDevice(abi.RIGHTS_FD_READ);
+	}
+	fd_read(size) {
+		if (size > 0 && this.offset === this.bytes.length && !this.ended && this.givenThisRead === 0)
+			throw new MoreInputWanted();
+		const data = this.bytes.subarray(this.offset, this.offset + size);
+		this.offset += data.length;
+		this.givenThisRead += data.length;
+		return { ret: abi.ERRNO_SUCCESS, data };
+	}
+}
+
+// An instance made at once, in the task of the keystroke, where the browser
+// allows it; else when it is made.
+function instantiated(module, imports) {
+	try {
+		return new WebAssembly.Instance(module, imports);
+	} catch (error) {
+		if (error instanceof RangeError)
+			return WebAssembly.instantiate(module, imports);
+		throw error;
+	}
+}
+
+// One run of kwadrat: what it wrote, in order, as [descriptor, bytes], and
+// its exit status, or null where it stopped to wait for input.
+async function run(module, bytes, ended) {
+	const writes = [];
+	const terminal = (fd) => new ConsoleStdout((data) => writes.push([fd, data]));
+	const stdin = new TypedInput(bytes, ended);
+	const wasi = new WASI(['kwadrat'], [], [stdin, terminal(1), terminal(2)], { debug: false });
+	const imports = { ...wasi.wasiImport };
+	imports.fd_read = (fd, ...rest) => {
+		if (fd === 0)
+			stdin.givenThisRead = 0;
+		return wasi.wasiImport.fd_read(fd, ...rest);
+	};
+	const instance = await instantiated(module, { wasi_snapshot_preview1: imports });
+	try {
+		return { writes, status: wasi.start(instance) };
+	} catch (error) {
+		if (error instanceof MoreInputWanted)
+			return { writes, status: null };
+		throw error;
+	}
+}
+
+async function embeddedProgram() {
+	const text = document.getElementById('kwadrat-wasm').textContent.trim();
+	const packed = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+	const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
+	return WebAssembly.compile(await new Response(stream).arrayBuffer());
+}
+
+// --- the transcript -----------------------------------------------------------
+
+const encoder = new TextEncoder();
+
+function span(className, text) {
+	const element = document.createElement('span');
+	element.className = className;
+	element.textContent = text;
+	return element;
+}
+
+function scrolledDown() {
+	log.scrollTop = log.scrollHeight;
+}
+
+// One equation: one run of kwadrat, shown in its own part of the log.
+class Equation {
+	constructor() {
+		this.typed = '';
+		this.ended = false;
+		this.shownBytes = 0;
+		this.decoders = [null, new TextDecoder(), new TextDecoder()];
+		this.output = '';
+		this.element = document.createElement('pre');
+		this.element.className = 'run';
+		this.element.dataset.state = 'running';
+		log.append(this.element);
+	}
+	echo(text) {
+		if (text === '')
+			return;
+		const line = text.endsWith('\n') ? text.slice(0, -1) : text;
+		const shown = line.length <= SHOWN_LINE ? line :
+			`${line.slice(0, SHOWN_LINE / 2)}[... tu pominieto ${line.length - SHOWN_LINE} znakow ...]${line.slice(-SHOWN_LINE / 2)}`;
+		const element = span('typed', shown + text.slice(line.length));
+		element.dataset.length = String(text.length);
+		this.element.append(element);
+	}
+	// Shows what kwadrat wrote that is not shown yet.
+	show(writes) {
+		let skip = this.shownBytes;
+		for (const [fd, data] of writes) {
+			if (skip >= data.length) {
+				skip -= data.length;
+				continue;
+			}
+			const part = data.subarray(skip);
+			skip = 0;
+			this.shownBytes += part.length;
+			const text = this.decoders[fd].decode(part, { stream: true });
+			if (fd === 1)
+				this.output += text;
+			this.element.append(span(fd === 1 ? 'out' : 'err', text));
+		}
+	}
+	async step() {
+		const bytes = encoder.encode(this.typed);
+		this.element.dataset.state = 'running';
+		const { writes, status } = await run(program, bytes, this.ended);
+		this.show(writes);
+		this.element.dataset.state = status === null ? 'reading' : 'done';
+		if (status !== null)
+			this.element.dataset.status = String(status);
+		// The answer is shown first; the page lays it out and draws after.
+		await new Promise((resolve) => setTimeout(resolve));
+		scrolledDown();
+		if (status === null)
+			return false;
+		draw(figure, this.output, this.typed);
+		return true;
+	}
+}
+
+let program;
+let equation;
+// What is typed is handled in order, one thing after another.
+let pending = Promise.resolve();
+
+function broken(error) {
+	const element = equation ? equation.element : log.appendChild(document.createElement('pre'));
+	element.append(span('notice', `\n[blad tej strony, nie kwadratu: ${error}]\n`));
+	element.dataset.state = 'broken';
+	input.disabled = true;
+	endButton.disabled = true;
+}
+
+// The log is aria-busy while kwadrat runs on what was typed.
+let waiting = 0;
+function handle(action) {
+	waiting++;
+	log.setAttribute('aria-busy', 'true');
+	pending = pending.then(action).catch(broken).finally(() => {
+		if (--waiting === 0)
+			log.setAttribute('aria-busy', 'false');
+	});
+}
+
+async function next() {
+	equation = new Equation();
+	while (await equation.step())
+		equation = new Equation();
+}
+
+// Hands TEXT (lines with their line breaks, or a line without one) to kwadrat.
+function type(text) {
+	handle(async () => {
+		equation.echo(text);
+		equation.typed += text;
+		if (await equation.step())
+			await next();
+	});
+}
+
+function endInput() {
+	handle(async () => {
+		equation.ended = true;
+		if (await equation.step())
+			await next();
+	});
+}
+
+// Ctrl-D: the line as it stands without a line break, or on an empty line
+// the end of the input.
+function endOfFile() {
+	const line = input.value;
+	input.value = '';
+	if (line === '')
+		endInput();
+	else
+		type(line);
+}
+
+form.addEventListener('submit', (event) => {
+	event.preventDefault();
+	const line = input.value;
+	input.value = '';
+	type(`${line}\n`);
+});
+
+input.addEventListener('keydown', (event) => {
+	if (event.ctrlKey && !event.altKey && !event.metaKey && !event.isComposing &&
+	    (event.key === 'd' || event.key === 'D' || event.code === 'KeyD')) {
+		event.preventDefault();
+		endOfFile();
+	}
+});
+
+endButton.addEventListener('click', () => {
+	endOfFile();
+	input.focus();
+});
+
+// A paste goes in as it is, whatever its length; each line break in it is an
+// Enter, as in a terminal.
+input.addEventListener('paste', (event) => {
+	const text = event.clipboardData?.getData('text/plain');
+	if (text === undefined || text === '')
+		return;
+	event.preventDefault();
+	const lines = text.replace(/\r\n?/g, '\n').split('\n');
+	const last = lines.pop();
+	const start = input.selectionStart ?? input.value.length;
+	const end = input.selectionEnd ?? start;
+	if (lines.length === 0) {
+		input.setRangeText(last, start, end, 'end');
+		return;
+	}
+	const before = input.value.slice(0, start);
+	const after = input.value.slice(end);
+	input.value = last + after;
+	input.setSelectionRange(last.length, last.length);
+	type(`${before}${lines.join('\n')}\n`);
+});
+
+// Browsers compile a wasm function when it is first called: once the prompt
+// is shown, kwadrat runs on an input of each outcome while the page is idle,
+// so that it answers what is typed from compiled code.  Nothing of these
+// runs is shown.
+function warmUp() {
+	for (const typed of ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n'])
+		run(program, encoder.encode(typed), true).catch(() => {});
+}
+
+handle(async () => {
+	program = await embeddedProgram();
+	await next();
+	(window.requestIdleCallback ?? setTimeout)(warmUp);
+});
+input.focus();

@@ -1,0 +1,457 @@
+// The picture of an equation that kwadrat has answered, in SVG.  Every
+// marker stands where the number that kwadrat printed says and is labelled
+// with its digits, so the picture cannot contradict the text; the curve is
+// drawn from the coefficients as they were typed, read here for drawing
+// only, and only where they agree with kwadrat's echo of them.
+
+const SVG = 'http://www.w3.org/2000/svg';
+// The picture is drawn at the width it is shown at, so that its text keeps
+// its size on a phone.
+let WIDTH = 600;
+let RIGHT = WIDTH - 20;
+const HEIGHT = 400;
+const EMPTY_HEIGHT = 120;
+const LEFT = 20;
+const TOP = 16;
+const BOTTOM = 262;
+const LABEL_ROW = 318;
+const LABEL_GAP = 30;
+const CHAR = 7.3; // the width of a label's character at its font size
+
+// What kwadrat prints: its echo of the coefficients and each outcome.
+const printedNumber = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
+const lines = {
+	echo: new RegExp(String.raw`^a wiec szukasz (${printedNumber})x\^2\+(${printedNumber})x\+(${printedNumber})$`, 'm'),
+	none: /^nieoznaczonosc detected fr fr$/m,
+	two: new RegExp(String.raw`^wyjdzie przyjemne (${printedNumber}) i (${printedNumber})$`, 'm'),
+	one: new RegExp(String.raw`^to takie smieszne z jednym punktem kolo x (${printedNumber})$`, 'm'),
+	line: new RegExp(String.raw`^a zeruje sie na (${printedNumber})$`, 'm'),
+	complex: new RegExp(String.raw`^ale co mi tam wyszlo (${printedNumber})\+(${printedNumber})i i (${printedNumber})\+(${printedNumber})i$`, 'm'),
+};
+
+function valueOf(printed) {
+	switch (printed) {
+	case 'inf': return Infinity;
+	case '-inf': return -Infinity;
+	case 'nan': case '-nan': return NaN;
+	default: return Number(printed);
+	}
+}
+
+// --- the coefficients as typed, as %f %f %f reads them -------------------------
+
+const space = /[ \t\n\v\f\r]*/y;
+const number = /[+-]?(?:0[xX](?:[0-9a-fA-F]+\.?[0-9a-fA-F]*|\.[0-9a-fA-F]+)(?:[pP][+-]?\d+)?|(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|[iI][nN][fF](?:[iI][nN][iI][tT][yY])?|[nN][aA][nN](?:\([0-9A-Za-z_]*\))?)/y;
+
+function hexadecimal(text) {
+	const [, whole, fraction = '', exponent = '0'] =
+		/^[+-]?0[xX]([0-9a-fA-F]*)(?:\.([0-9a-fA-F]*))?(?:[pP]([+-]?\d+))?$/.exec(text);
+	const digits = (whole + fraction).replace(/^0+/, '');
+	const used = digits.slice(0, 13);
+	const power = 4 * (digits.length - used.length - fraction.length) + Number(exponent);
+	return used === '' ? 0 : parseInt(used, 16) * 2 ** power;
+}
+
+function typedCoefficients(typed) {
+	const values = [NaN, NaN, NaN];
+	let at = 0;
+	for (let i = 0; i < 3; i++) {
+		space.lastIndex = at;
+		space.exec(typed);
+		number.lastIndex = space.lastIndex;
+		const match = number.exec(typed);
+		if (match === null)
+			break;
+		at = number.lastIndex;
+		const text = match[0];
+		const unsigned = text.replace(/^[+-]/, '').toLowerCase();
+		const negative = text.startsWith('-');
+		let value;
+		if (unsigned.startsWith('inf'))
+			value = Infinity;
+		else if (unsigned.startsWith('nan'))
+			value = NaN;
+		else if (unsigned.startsWith('0x'))
+			value = hexadecimal(text);
+		else
+			value = Number(unsigned);
+		values[i] = Math.fround(negative ? -value : value);
+	}
+	return values;
+}
+
+// Whether a coefficient read here is the one kwadrat echoed with DECIMALS
+// decimals.
+function agrees(typed, printed, decimals) {
+	if (Number.isNaN(typed) || Number.isNaN(printed))
+		return Number.isNaN(typed) && Number.isNaN(printed);
+	if (!Number.isFinite(typed) || !Number.isFinite(printed))
+		return typed === printed;
+	return Math.abs(typed - printed) <= 0.5001 * 10 ** -decimals + Math.abs(printed) * 1e-12;
+}
+
+// --- exact arithmetic, so that the curve is right at any magnitude -------------
+
+const bits = new DataView(new ArrayBuffer(8));
+
+// A finite double as [m, e], its value m * 2^e.
+function exact(x) {
+	bits.setFloat64(0, x);
+	const high = bits.getUint32(0);
+	const biased = (high >>> 20) & 0x7ff;
+	let m = (BigInt(high & 0xfffff) << 32n) | BigInt(bits.getUint32(4));
+	let e = biased - 1075;
+	if (biased === 0)
+		e = -1074;
+	else
+		m |= 1n << 52n;
+	return [high >>> 31 ? -m : m, e];
+}
+
+function sum(terms) {
+	const e = Math.min(...terms.map(([, te]) => te));
+	return [terms.reduce((s, [tm, te]) => s + (tm << BigInt(te - e)), 0n), e];
+}
+
+function product(...factors) {
+	return factors.reduce(([m1, e1], [m2, e2]) => [m1 * m2, e1 + e2], [1n, 0]);
+}
+
+function toNumber([m, e]) {
+	if (m === 0n)
+		return 0;
+	const length = (m < 0n ? -m : m).toString(2).length;
+	if (length > 60) {
+		m >>= BigInt(length - 60);
+		e += length - 60;
+	}
+	const half = Math.trunc(e / 2);
+	return Number(m) * 2 ** half * 2 ** (e - half);
+}
+
+// a*x*x + b*x + c, to within a part in 2^40 of its terms' size, or rounded
+// once where that would not be close (near a root, or past binary64's
+// range): in binary64 where its error bound allows, else exactly.
+function polynomial([a, b, c], x) {
+	const y = (a * x + b) * x + c;
+	const size = Math.abs(a * x * x) + Math.abs(b * x) + Math.abs(c);
+	if (Number.isFinite(size) && size > 1e-290 && Math.abs(y) > size * 2 ** -40)
+		return y;
+	const [ea, eb, ec, ex] = [a, b, c, x].map(exact);
+	return toNumber(sum([product(ea, ex, ex), product(eb, ex), ec]));
+}
+
+// --- drawing ------------------------------------------------------------------
+
+function element(name, attributes = {}, text) {
+	const node = document.createElementNS(SVG, name);
+	for (const [key, value] of Object.entries(attributes))
+		node.setAttribute(key, String(value));
+	if (text !== undefined)
+		node.textContent = text;
+	return node;
+}
+
+function niceStep(span, count) {
+	const raw = span / count;
+	const power = 10 ** Math.floor(Math.log10(raw));
+	for (const factor of [1, 2, 5])
+		if (factor * power >= raw)
+			return factor * power;
+	return 10 * power;
+}
+
+function tickText(value, step, magnitude) {
+	if (value === 0)
+		return '0';
+	if (magnitude < 1e6 && step >= 1e-4)
+		return value.toFixed(Math.max(0, -Math.floor(Math.log10(step) + 1e-9)));
+	const digits = Math.min(16, Math.max(1, Math.ceil(Math.log10(magnitude / step))));
+	return value.toExponential(digits).replace(/\.?0+e/, 'e');
+}
+
+function ticks(low, high) {
+	const step = niceStep(high - low, 5);
+	const magnitude = Math.max(Math.abs(low), Math.abs(high));
+	const values = [];
+	for (let k = Math.ceil(low / step); k * step <= high && values.length < 12; k++)
+		values.push(k * step === 0 ? 0 : k * step);
+	return values.map((value) => [value, tickText(value, step, magnitude)]);
+}
+
+// A linear map of [low, high] onto [from, to].
+function scale(low, high, from, to) {
+	const f = (v) => from + ((v - low) / (high - low)) * (to - from);
+	f.low = low;
+	f.high = high;
+	return f;
+}
+
+const fixed = (v) => v.toFixed(2);
+
+class Plot {
+	constructor(svg, x, y) {
+		// Leaders under the axes, the curve and the markers over them.
+		this.leaders = svg.appendChild(element('g', { class: 'leaders' }));
+		this.svg = svg;
+		this.x = x;
+		this.y = y;
+		this.labels = 0;
+	}
+	horizontalAxis(name) {
+		const y0 = fixed(this.y(0));
+		const axis = element('g', { class: 'axis', 'data-axis': 'x' });
+		axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: y0, y2: y0 }));
+		for (const [value, text] of ticks(this.x.low, this.x.high)) {
+			const x = fixed(this.x(value));
+			const tick = element('g', { class: 'tick', 'data-value': value });
+			tick.append(element('line', { x1: x, x2: x, y1: y0, y2: fixed(this.y(0) + 5) }),
+				element('text', { x, y: fixed(this.y(0) + 17), 'text-anchor': 'middle' }, text));
+			axis.append(tick);
+		}
+		axis.append(element('text', { x: RIGHT, y: fixed(this.y(0) - 6), 'text-anchor': 'end', class: 'axis-name' }, name));
+		this.svg.append(axis);
+	}
+	verticalAxis(name, unit) {
+		if (this.x.low > 0 || this.x.high < 0)
+			return;
+		const x0 = fixed(this.x(0));
+		const axis = element('g', { class: 'axis', 'data-axis': 'y' });
+		axis.append(element('line', { x1: x0, x2: x0, y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
+		for (const [value, text] of ticks(this.y.low, this.y.high)) {
+			if (value === 0)
+				continue;
+			const y = fixed(this.y(value));
+			const tick = element('g', { class: 'tick', 'data-value': value });
+			tick.append(element('line', { x1: fixed(this.x(0) - 5), x2: x0, y1: y, y2: y }),
+				element('text', { x: fixed(this.x(0) - 8), y: fixed(this.y(value) + 4), 'text-anchor': 'end' }, text + unit));
+			axis.append(tick);
+		}
+		axis.append(element('text', { x: fixed(this.x(0) + 6), y: TOP + 10, class: 'axis-name' }, name));
+		this.svg.append(axis);
+	}
+	curve(xs, heights) {
+		const points = xs.map((x, i) => `${fixed(this.x(x))},${fixed(this.y(heights[i]))}`);
+		this.svg.append(element('polyline', { class: 'curve', points: points.join(' ') }));
+	}
+	// A marker at (x, y) labelled with PRINTED, its label in a row of its own
+	// under the plot.
+	// A marker at (x, y) labelled with PRINTED beside it, above for the first
+	// of two and below for the second where they are close.
+	pointMarker(printed, x, y, close) {
+		const cx = this.x(x);
+		const cy = this.y(y);
+		const width = printed.length * CHAR;
+		// Away from the imaginary axis and its ticks, where there is room.
+		const right = cx >= this.x(0) ? cx + 10 + width <= WIDTH - 4 : cx - 10 - width < 4;
+		const label = { x: fixed(right ? cx + 10 : cx - 10), y: fixed(cy + (close ? (this.labels++ ? 18 : -10) : 4)),
+			'text-anchor': right ? 'start' : 'end' };
+		const group = element('g', { class: 'root', 'data-printed': printed });
+		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }), element('text', label, printed));
+		this.svg.append(group);
+	}
+	marker(printed, x, y = 0) {
+		const cx = this.x(x);
+		const cy = this.y(y);
+		const row = LABEL_ROW + LABEL_GAP * this.labels++;
+		const width = printed.length * CHAR;
+		let anchor = 'middle';
+		let tx = cx;
+		if (cx - width / 2 < 4) {
+			anchor = 'start';
+			tx = Math.max(4, cx - 8);
+		} else if (cx + width / 2 > WIDTH - 4) {
+			anchor = 'end';
+			tx = Math.min(WIDTH - 4, cx + 8);
+		}
+		const label = { x: fixed(tx), y: row, 'text-anchor': anchor };
+		// The longest number kwadrat prints still fits, a little narrower.
+		if (width > WIDTH - 8)
+			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' });
+		const group = element('g', { class: 'root', 'data-printed': printed });
+		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy), y2: row - 14 }));
+		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }),
+			element('text', label, printed));
+		this.svg.append(group);
+	}
+}
+
+// Plot bounds: [low, high] of Xs widened by a part of their span, or around
+// them where they are one point.
+function around(values, part, single) {
+	const low = Math.min(...values);
+	const high = Math.max(...values);
+	const span = high - low;
+	if (span === 0) {
+		const half = single(low);
+		return [low - half, high + half];
+	}
+	return [low - span * part, high + span * part];
+}
+
+function verticalBounds(values) {
+	const [low, high] = around([0, ...values], 0.08, () => 1);
+	return [low, high];
+}
+
+const SAMPLES = 240;
+const samples = (low, high) => Array.from({ length: SAMPLES + 1 }, (_, i) => low + ((high - low) * i) / SAMPLES);
+
+const away = (x) => Math.max(Math.abs(x), 1);
+
+// No narrower than a hundred of the last digits that %f prints: the roots are
+// known to that, and a finer view would show them where they are not.
+const LEAST_SPAN = 1e-4;
+function widened([low, high]) {
+	if (high - low >= LEAST_SPAN)
+		return [low, high];
+	const middle = low / 2 + high / 2;
+	return [middle - LEAST_SPAN / 2, middle + LEAST_SPAN / 2];
+}
+
+// The picture of the outcome; returns the words said with it.
+function picture(svg, output, typed) {
+	const echoed = lines.echo.exec(output);
+	const read = typedCoefficients(typed);
+	const coefficients = echoed && [1, 2, 3].every((i) => agrees(read[i - 1], valueOf(echoed[i]), i < 3 ? 2 : 6)) ?
+		read : null;
+	const finite = (...printed) => printed.every((p) => Number.isFinite(valueOf(p)));
+	const meaning = { inf: 'inf to nieskonczonosc', '-inf': '-inf to minus nieskonczonosc', nan: 'nan to nie liczba' };
+	const unprintable = (...printed) => {
+		const words = [...new Set(printed.join(' ').match(/-?inf|nan/g))].map((word) => meaning[word]);
+		return `kwadrat wypisal ${printed.join(' i ')}: ${words.join(', ')}, nie ma tego gdzie zaznaczyc, wiec nic tu nie rysuje`;
+	};
+	let match;
+	if (lines.none.test(output)) {
+		return ['none', 'nie ma rownania: a i b sa zerami, wiec nie ma zadnego x do znalezienia i nie ma pierwiastkow'];
+	} else if ((match = lines.complex.exec(output))) {
+		const [, r1, i1, r2, i2] = match;
+		if (!finite(r1, i1, r2, i2))
+			return ['unplottable', unprintable(`${r1}+${i1}i`, `${r2}+${i2}i`)];
+		const points = [[r1, i1], [r2, i2]].map(([r, i]) => [valueOf(r), valueOf(i)]);
+		const re = points.map(([r]) => r);
+		const im = points.map(([, i]) => Math.abs(i));
+		const reach = Math.max(Math.max(...re, 0) - Math.min(...re, 0), 2 * Math.max(...im)) || 2;
+		const centre = (Math.max(...re, 0) + Math.min(...re, 0)) / 2;
+		// One scale for both axes.
+		const half = (reach * 1.3) / 2;
+		// The labels stand beside the points: the plane takes the height.
+		const bottom = HEIGHT - TOP;
+		const perPixel = Math.max((2 * half) / (RIGHT - LEFT), (2 * half) / (bottom - TOP));
+		const halfX = (perPixel * (RIGHT - LEFT)) / 2;
+		const halfY = (perPixel * (bottom - TOP)) / 2;
+		const plot = new Plot(svg, scale(centre - halfX, centre + halfX, LEFT, RIGHT), scale(-halfY, halfY, bottom, TOP));
+		plot.horizontalAxis('Re');
+		plot.verticalAxis('Im', 'i');
+		const close = Math.abs(plot.y(points[0][1]) - plot.y(points[1][1])) < 24 &&
+			Math.abs(plot.x(points[0][0]) - plot.x(points[1][0])) < 8 * CHAR * 2;
+		plot.pointMarker(`${r1}+${i1}i`, ...points[0], close);
+		plot.pointMarker(`${r2}+${i2}i`, ...points[1], close);
+		return ['complex', `pierwiastki zespolone, sprzezone: ${r1}+${i1}i i ${r2}+${i2}i na plaszczyznie zespolonej`];
+	}
+
+	let roots;
+	let words;
+	let outcome;
+	if ((match = lines.two.exec(output))) {
+		roots = [match[1], match[2]];
+		outcome = 'two';
+		words = `parabola przecina os x w dwoch punktach: ${roots[0]} i ${roots[1]}`;
+	} else if ((match = lines.one.exec(output))) {
+		roots = [match[1]];
+		outcome = 'one';
+		words = `parabola dotyka osi x w jednym punkcie: ${roots[0]}`;
+	} else if ((match = lines.line.exec(output))) {
+		roots = [match[1]];
+		outcome = 'line';
+		words = `prosta przecina os x w punkcie ${roots[0]}`;
+	} else {
+		return ['unplottable', 'kwadrat nie powiedzial, gdzie sa pierwiastki: nie ma czego narysowac'];
+	}
+	if (!finite(...roots))
+		return ['unplottable', unprintable(...roots)];
+
+	const xs = roots.map(valueOf);
+	let f = null;
+	if (coefficients && coefficients.every(Number.isFinite)) {
+		const [a, b, c] = coefficients;
+		f = (x) => polynomial([outcome === 'line' ? 0 : a, b, c], x);
+		if (outcome === 'two' && a !== 0)
+			xs.push(-b / (2 * a));
+	} else if (coefficients) {
+		words += ': wspolczynnik nieskonczony, wiec krzywej nie rysuje, tylko zero';
+	} else {
+		words += ': krzywej nie rysuje, bo nie odczytalem wspolczynnikow tak jak kwadrat';
+	}
+	const [low, high] = widened(around(xs, 0.25, away));
+	const along = f ? samples(low, high) : [];
+	let heights = f ? along.map(f) : [];
+	if (!heights.every(Number.isFinite))
+		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`];
+	let y = scale(...verticalBounds(heights), BOTTOM, TOP);
+	// The curve, exact, may miss the roots that kwadrat's binary32 arithmetic
+	// finds (where it underflows, say): then it is not drawn.
+	if (f && roots.some((root) => Math.abs(y(f(valueOf(root))) - y(0)) > 2.5)) {
+		f = null;
+		heights = [];
+		y = scale(...verticalBounds(heights), BOTTOM, TOP);
+		words += '; krzywa z wpisanych wspolczynnikow, policzona dokladnie, nie przechodzi jednak przez to, ' +
+			'co wypisal kwadrat (on liczy na liczbach float, ktore tu zaokraglaja), wiec jej nie rysuje';
+	}
+	const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), y);
+	plot.horizontalAxis('x');
+	if (f)
+		plot.curve(along, heights);
+	for (const root of roots)
+		plot.marker(root, valueOf(root));
+	return [outcome, words];
+}
+
+function drawn(figure, output, typed) {
+	WIDTH = Math.round(Math.min(640, Math.max(300, (figure.clientWidth || 602) - 2)));
+	RIGHT = WIDTH - 20;
+	const svg = element('svg', {
+		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
+		width: WIDTH,
+		height: HEIGHT,
+		role: 'img',
+		'aria-labelledby': 'picture-words',
+	});
+	const [outcome, words] = picture(svg, output, typed);
+	const echoed = lines.echo.exec(output);
+	if (svg.querySelector('line, polyline, circle') === null) {
+		svg.setAttribute('viewBox', `0 0 ${WIDTH} ${EMPTY_HEIGHT}`);
+		svg.setAttribute('height', EMPTY_HEIGHT);
+		svg.append(element('text', { x: WIDTH / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' }, 'nic do narysowania'));
+	}
+	figure.querySelector('svg').replaceWith(svg);
+	figure.querySelector('#picture-words').textContent =
+		(echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
+	figure.dataset.outcome = outcome;
+	figure.dataset.width = String(WIDTH);
+}
+
+let shown = null;
+let observer = null;
+
+// Draws in FIGURE the picture of what kwadrat printed (OUTPUT) for what was
+// typed (TYPED), and again whenever the figure changes width.
+export function draw(figure, output, typed) {
+	shown = { output, typed };
+	try {
+		drawn(figure, output, typed);
+	} catch (error) {
+		// The transcript goes on whatever happens here.
+		figure.dataset.outcome = 'failed';
+		figure.querySelector('#picture-words').textContent = `wykresu nie udalo sie narysowac: ${error}`;
+		shown = null;
+	}
+	if (observer === null && typeof ResizeObserver === 'function') {
+		observer = new ResizeObserver(() => {
+			const width = Math.round(Math.min(640, Math.max(300, figure.clientWidth - 2)));
+			if (shown && String(width) !== figure.dataset.width)
+				drawn(figure, shown.output, shown.typed);
+		});
+		observer.observe(figure);
+	}
+}

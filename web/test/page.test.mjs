@@ -1,0 +1,495 @@
+// The page in real browsers, Debian's Chromium and Firefox ESR, opened from
+// file:// (and once from a web server on 127.0.0.1) with every network
+// request refused and failing the test: every case of tests/dialogue.cases
+// typed key by key as a person types it into a terminal (Enter for each line
+// break, Ctrl-D where the input ends without one), its transcript against the
+// console's, its picture against the printed roots, a screenshot of each
+// outcome at desktop and phone width, and the wasm the page runs against the
+// build's kwadrat.wasm.
+//
+//   node --test-concurrency=1 web/test/page.test.mjs   with, in the environment:
+//   KWADRAT_PAGE       the page, kwadrat-VERSION-web.html
+//   KWADRAT_WASM       the build's kwadrat.wasm
+//   KWADRAT_MODULES    the node_modules that `npm ci` made of web/package-lock.json
+//   KWADRAT_SHOTS      the folder for the screenshots
+//   KWADRAT_BROWSERS   chromium,firefox unless given
+//
+// (.ci/web.sh sets them for a build folder.)
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { dirname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import {
+	PROMPT, chosenBrowsers, guardedPage, launch, pageUrl, readCases, required, settled,
+} from './browsers.mjs';
+
+const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const pageFile = required('KWADRAT_PAGE');
+const wasmFile = required('KWADRAT_WASM');
+const shots = required('KWADRAT_SHOTS');
+mkdirSync(shots, { recursive: true });
+const url = pageUrl(pageFile);
+const wasm = readFileSync(wasmFile);
+const cases = readCases(join(top, 'tests', 'dialogue.cases'));
+
+const DESKTOP = { width: 1200, height: 640 };
+// Not isMobile, which Chromium takes only with a reload of the page.
+const PHONE = { width: 390, height: 844 };
+
+// The console: the build's kwadrat.wasm under node, as CTest runs it.
+function consoleRun(typed) {
+	const run = spawnSync('sh', [join(top, 'cmake', 'wasi-run.sh'), wasmFile], {
+		input: typed, maxBuffer: 1 << 26, encoding: 'latin1',
+	});
+	assert.equal(run.status, 0, run.stderr);
+	return run.stdout;
+}
+
+// --- what kwadrat printed, read here independently of the page --------------
+
+const number = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
+function printedRoots(output) {
+	let m;
+	if (/^nieoznaczonosc detected fr fr$/m.test(output))
+		return { outcome: 'none', roots: [] };
+	if ((m = new RegExp(String.raw`^ale co mi tam wyszlo (${number})\+(${number})i i (${number})\+(${number})i$`, 'm').exec(output)))
+		return { outcome: 'complex', roots: [`${m[1]}+${m[2]}i`, `${m[3]}+${m[4]}i`], parts: [[m[1], m[2]], [m[3], m[4]]] };
+	if ((m = new RegExp(String.raw`^wyjdzie przyjemne (${number}) i (${number})$`, 'm').exec(output)))
+		return { outcome: 'two', roots: [m[1], m[2]], parts: [[m[1]], [m[2]]] };
+	if ((m = new RegExp(String.raw`^to takie smieszne z jednym punktem kolo x (${number})$`, 'm').exec(output)))
+		return { outcome: 'one', roots: [m[1]], parts: [[m[1]]] };
+	if ((m = new RegExp(String.raw`^a zeruje sie na (${number})$`, 'm').exec(output)))
+		return { outcome: 'line', roots: [m[1]], parts: [[m[1]]] };
+	throw new Error(`no outcome in ${output}`);
+}
+const drawable = (printed) => !/inf|nan/.test(printed);
+
+// --- the page ----------------------------------------------------------------
+
+// The bytes the page hands to WebAssembly, kept for the test to read.
+function keepCompiled() {
+	const kept = (bytes) => {
+		window.kwadratCompiled = new Uint8Array(bytes instanceof ArrayBuffer ? bytes : bytes.buffer.slice(0));
+	};
+	for (const name of ['compile', 'instantiate', 'validate']) {
+		const original = WebAssembly[name];
+		WebAssembly[name] = function (bytes, ...rest) {
+			if (!(bytes instanceof WebAssembly.Module))
+				kept(bytes);
+			return original.call(this, bytes, ...rest);
+		};
+	}
+	const Module = WebAssembly.Module;
+	WebAssembly.Module = function (bytes) {
+		kept(bytes);
+		return new Module(bytes);
+	};
+	WebAssembly.Module.prototype = Module.prototype;
+	Object.assign(WebAssembly.Module, Module);
+}
+
+async function opened(browser, viewport = DESKTOP) {
+	const guarded = await guardedPage(browser, url, { beforeLoad: keepCompiled });
+	await guarded.page.setViewport(viewport);
+	await guarded.page.goto(url);
+	await settled(guarded.page);
+	return guarded;
+}
+
+const transcript = (page) => page.evaluate(() => [...document.querySelectorAll('#log .run')].map((run) => ({
+	state: run.dataset.state,
+	status: run.dataset.status,
+	text: run.textContent,
+	output: [...run.querySelectorAll('.out, .err')].map((s) => s.textContent).join(''),
+	errors: [...run.querySelectorAll('.err')].map((s) => s.textContent).join(''),
+	typed: [...run.querySelectorAll('.typed')].map((s) => s.textContent),
+})));
+
+// Types TEXT as a person types it into a terminal: a key for each character
+// (a tab pasted, as the Tab key moves on in a page), Enter for each line
+// break; the input ends with Ctrl-D, which first hands over a last line that
+// has no line break.  Returns the pieces kwadrat was handed.
+async function typeIn(page, text, { endWith = 'keys' } = {}) {
+	const pieces = [];
+	const lines = text.split('\n');
+	const last = lines.pop();
+	const key = async (line) => {
+		for (const c of line) {
+			if (c === '\t')
+				await page.keyboard.sendCharacter(c);
+			else
+				await page.keyboard.type(c);
+		}
+	};
+	for (const line of lines) {
+		await key(line);
+		await page.keyboard.press('Enter');
+		await settled(page);
+		pieces.push(`${line}\n`);
+	}
+	const endOfFile = async () => {
+		if (endWith === 'button') {
+			await page.click('#end');
+		} else {
+			await page.keyboard.down('Control');
+			await page.keyboard.press('d');
+			await page.keyboard.up('Control');
+		}
+		await settled(page);
+	};
+	if (last !== '') {
+		await key(last);
+		await endOfFile();
+		pieces.push(last);
+	}
+	const [run] = await transcript(page);
+	if (run.state !== 'done')
+		await endOfFile();
+	return pieces;
+}
+
+// The markers of the picture against the numbers printed, through the axes'
+// ticks: each marker is labelled with the digits, and stands where they say.
+async function checkPicture(page, expected) {
+	const picture = await page.evaluate(() => {
+		const figure = document.getElementById('picture');
+		const ticks = (axis) => [...figure.querySelectorAll(`[data-axis=${axis}] .tick`)].map((tick) => {
+			const line = tick.querySelector('line');
+			return { value: Number(tick.dataset.value), x: Number(line.getAttribute('x1')), y: Number(line.getAttribute('y1')) };
+		});
+		const axis = figure.querySelector('[data-axis=x] > line');
+		return {
+			outcome: figure.dataset.outcome,
+			words: figure.querySelector('figcaption').textContent,
+			curves: figure.querySelectorAll('.curve').length,
+			curve: [...figure.querySelectorAll('.curve')].map((c) => c.getAttribute('points'))[0] ?? null,
+			xTicks: ticks('x'),
+			yTicks: ticks('y'),
+			xAxisAt: axis && Number(axis.getAttribute('y1')),
+			markers: [...figure.querySelectorAll('.root')].map((root) => ({
+				printed: root.dataset.printed,
+				label: root.querySelector('text').textContent,
+				cx: Number(root.querySelector('circle').getAttribute('cx')),
+				cy: Number(root.querySelector('circle').getAttribute('cy')),
+			})),
+		};
+	});
+	const { outcome, roots, parts } = printedRoots(expected);
+	const plotted = roots.every(drawable);
+	assert.equal(picture.outcome, outcome === 'none' || plotted ? outcome : 'unplottable', picture.words);
+	for (const root of roots)
+		assert.ok(picture.words.includes(root), `the picture's words "${picture.words}" leave out ${root}`);
+	if (outcome === 'none') {
+		assert.match(picture.words, /nie ma pierwiastkow/);
+	}
+	if (outcome === 'none' || !plotted) {
+		assert.deepEqual(picture.markers, [], 'markers where none may be');
+		assert.equal(picture.curves, 0);
+		return outcome === 'none' ? 'none' : 'unplottable';
+	}
+	assert.deepEqual(picture.markers.map((m) => m.printed), roots);
+	assert.deepEqual(picture.markers.map((m) => m.label), roots);
+	// Two ticks give the map from numbers to the picture.
+	const position = (ticks, key, value) => {
+		assert.ok(ticks.length >= 2, `fewer than two ticks: ${JSON.stringify(ticks)}`);
+		const [p, q] = [ticks[0], ticks[ticks.length - 1]];
+		return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
+	};
+	picture.markers.forEach((marker, i) => {
+		const [re, im] = parts[i].map(Number);
+		const x = position(picture.xTicks, 'x', re);
+		assert.ok(Math.abs(marker.cx - x) < 0.6, `${roots[i]} is marked at x ${marker.cx}, its ticks say ${x}`);
+		const y = outcome === 'complex' && im !== 0 ?
+			position(picture.yTicks, 'y', im) : picture.xAxisAt;
+		assert.ok(Math.abs(marker.cy - y) < 0.6, `${roots[i]} is marked at y ${marker.cy}, the axes say ${y}`);
+	});
+	if (outcome !== 'complex')
+		assert.ok(picture.curves <= 1);
+	// The curve, where there is one, crosses the axis at each marker.
+	if (picture.curve) {
+		const points = picture.curve.split(' ').map((p) => p.split(',').map(Number));
+		for (const marker of picture.markers) {
+			const i = points.findIndex(([x]) => x >= marker.cx);
+			const [[x0, y0], [x1, y1]] = i <= 0 ? [points[0], points[0]] : [points[i - 1], points[i]];
+			const y = x1 === x0 ? y0 : y0 + ((marker.cx - x0) * (y1 - y0)) / (x1 - x0);
+			assert.ok(Math.abs(y - picture.xAxisAt) < 3, `the curve is at y ${y} where ${marker.printed} is marked, the axis at ${picture.xAxisAt}`);
+		}
+	}
+	return outcome;
+}
+
+async function noOverflow(page) {
+	const { scroll, width } = await page.evaluate(() => ({
+		scroll: document.documentElement.scrollWidth, width: window.innerWidth,
+	}));
+	assert.ok(scroll <= width, `the page is ${scroll} px wide in a ${width} px window`);
+}
+
+for (const name of chosenBrowsers()) {
+	describe(name, { concurrency: false }, () => {
+		let browser;
+		const shot = new Set();
+		before(async () => {
+			browser = await launch(name);
+		});
+		after(async () => {
+			await browser?.close();
+		});
+
+		test('opens from file:// with the prompt first, the input focused', async () => {
+			const { page, problems } = await opened(browser);
+			const runs = await transcript(page);
+			assert.equal(runs.length, 1);
+			assert.equal(runs[0].text, PROMPT);
+			assert.equal(runs[0].state, 'reading');
+			assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+			assert.equal(await page.evaluate(() => document.documentElement.lang), 'pl');
+			assert.equal(await page.evaluate(() => document.querySelectorAll('[role=log]').length), 1);
+			await page.screenshot({ path: join(shots, `${name}-prompt-desktop.png`) });
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('runs the very kwadrat.wasm of the build', async () => {
+			const html = readFileSync(pageFile, 'utf8');
+			const [, embedded] = /<script type="application\/octet-stream" id="kwadrat-wasm"[^>]*>([^<]*)<\/script>/.exec(html);
+			assert.ok(inflateSync(Buffer.from(embedded, 'base64')).equals(wasm), 'the page holds other bytes');
+			const { page, problems } = await opened(browser);
+			const compiled = await page.evaluate(() => {
+				const bytes = window.kwadratCompiled;
+				let text = '';
+				for (let i = 0; i < bytes.length; i += 8192)
+					text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+				return btoa(text);
+			});
+			assert.ok(Buffer.from(compiled, 'base64').equals(wasm), 'the page compiled other bytes than kwadrat.wasm');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		for (const c of cases) {
+			const skip = c.stdout ? `a page has no ${c.stdout} standard output (the console's case alone)` : false;
+			test(`dialogue: ${c.name}`, { skip }, async () => {
+				const { page, problems } = await opened(browser);
+				const pieces = await typeIn(page, c.typed);
+				const runs = await transcript(page);
+				const [run] = runs;
+				assert.equal(run.state, 'done');
+				assert.equal(run.status, String(c.status));
+				// Lines typed aside, the console's output exactly.
+				assert.equal(run.output, c.output);
+				assert.equal(run.errors, c.stderr);
+				// With them, a terminal's transcript: the prompt, what was
+				// typed, then the answer once the numbers are read.
+				assert.deepEqual(run.typed, pieces);
+				assert.equal(run.text, PROMPT + pieces.join('') + c.output.slice(PROMPT.length));
+				// The next equation is offered.
+				assert.equal(runs.length, 2);
+				assert.equal(runs[1].text, PROMPT);
+				assert.equal(runs[1].state, 'reading');
+				const outcome = await checkPicture(page, c.output);
+				if (!shot.has(outcome))
+					await page.screenshot({ path: join(shots, `${name}-${outcome}-desktop.png`) });
+				// At phone width the picture is drawn again, to that width.
+				await page.setViewport(PHONE);
+				await page.waitForFunction(() => Number(document.getElementById('picture').dataset.width ?? 0) < 400,
+					{ timeout: 5000 });
+				assert.equal(await checkPicture(page, c.output), outcome);
+				await noOverflow(page);
+				if (!shot.has(outcome))
+					await page.screenshot({ path: join(shots, `${name}-${outcome}-phone.png`), fullPage: true });
+				shot.add(outcome);
+				assert.deepEqual(problems, []);
+				await page.close();
+			});
+		}
+
+		// Numbers far from the table's, and other spellings of them: the
+		// console's output, and a picture true to it.
+		const odd = ['1e5 -3 2', '0x1.8p1 1 -1', '+1 -3 +2', '1,5 2 3', 'infinity 1 1', '1 1e-45 -1e-45',
+			'2 1e-7 -1e-14', '-1e-39 1e-39 1e-39', '1 0 -1e30', '1e-30 1 0', '1 -2000000 1', '1e-20 1 1e-20',
+			'1 0 -1e-12', '1e30 1e30 -1e30', '0 1e-39 1', '0 1e30 1', '1 1 0.25000001', '3.4e38 -3.4e38 1'];
+		test(`odd numbers: ${odd.join(', ')}`, async () => {
+			for (const typed of odd) {
+				const { page, problems } = await opened(browser);
+				await typeIn(page, `${typed}\n`);
+				const [run] = await transcript(page);
+				const expected = consoleRun(`${typed}\n`);
+				assert.equal(run.output, expected, typed);
+				await checkPicture(page, expected);
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
+
+		// From a static web server on this machine, which counts what it is
+		// asked for: the page, once, and nothing else (no icon either).
+		test('opens from a static web server, which is asked for the page alone', async () => {
+			const asked = [];
+			const server = createServer((request, response) => {
+				asked.push(request.url);
+				if (request.url === '/kwadrat.html') {
+					response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+					response.end(readFileSync(pageFile));
+				} else {
+					response.writeHead(404);
+					response.end();
+				}
+			});
+			await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+			try {
+				const served = `http://127.0.0.1:${server.address().port}/kwadrat.html`;
+				const { page, problems } = await guardedPage(browser, served);
+				await page.setViewport(DESKTOP);
+				await page.goto(served);
+				await settled(page);
+				await typeIn(page, '1 -3 2\n');
+				const [run] = await transcript(page);
+				assert.equal(run.output, consoleRun('1 -3 2\n'));
+				assert.equal(await checkPicture(page, run.output), 'two');
+				// A moment for anything the browser would ask for after the load.
+				await new Promise((resolve) => setTimeout(resolve, 500));
+				assert.deepEqual(problems, []);
+				await page.close();
+			} finally {
+				server.close();
+			}
+			assert.deepEqual(asked, ['/kwadrat.html']);
+		});
+
+		test('answers as soon as the three numbers are read, line by line', async () => {
+			const { page, problems } = await opened(browser);
+			await page.keyboard.type('1');
+			await page.keyboard.press('Enter');
+			await settled(page);
+			let [run] = await transcript(page);
+			assert.equal(run.text, `${PROMPT}1\n`);
+			assert.equal(run.state, 'reading');
+			await page.keyboard.type('-3 2');
+			await page.keyboard.press('Enter');
+			await settled(page);
+			[run] = await transcript(page);
+			assert.equal(run.state, 'done');
+			assert.equal(run.text, `${PROMPT}1\n-3 2\n${consoleRun('1\n-3 2\n').slice(PROMPT.length)}`);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('the visible control ends the input, as Ctrl-D does', async () => {
+			const { page, problems } = await opened(browser);
+			const pieces = await typeIn(page, '0 0', { endWith: 'button' });
+			assert.deepEqual(pieces, ['0 0']);
+			const [run] = await transcript(page);
+			assert.equal(run.output, consoleRun('0 0'));
+			assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('keyboard alone: Tab reaches Enter and the control, each works from the keyboard', async () => {
+			const { page, problems } = await opened(browser);
+			await page.keyboard.type('1 2 5');
+			await page.keyboard.press('Tab');
+			assert.equal(await page.evaluate(() => document.activeElement.type), 'submit');
+			await page.keyboard.press('Enter');
+			await settled(page);
+			let [run, next] = await transcript(page);
+			assert.equal(run.output, consoleRun('1 2 5\n'));
+			await page.focus('#input');
+			await page.keyboard.press('Tab');
+			await page.keyboard.press('Tab');
+			assert.equal(await page.evaluate(() => document.activeElement.id), 'end');
+			await page.keyboard.press('Enter');
+			await settled(page);
+			[run, next] = await transcript(page);
+			assert.equal(next.output, consoleRun(''));
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('a paste of several lines is several Enters', async () => {
+			const { page, problems } = await opened(browser);
+			await paste(page, { text: '1\n-3\n2\nreszta' });
+			await settled(page);
+			const [run, next] = await transcript(page);
+			assert.equal(run.text, `${PROMPT}1\n-3\n2\n${consoleRun('1\n-3\n2\n').slice(PROMPT.length)}`);
+			assert.equal(next.text, PROMPT);
+			assert.equal(await page.$eval('#input', (input) => input.value), 'reszta');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// A line of megabytes, pasted: kwadrat reads what it reads of it, and
+		// the page neither freezes nor lays out megabytes of text.
+		const huge = [
+			['3 MB of blanks before the numbers', { blank: 3_000_000, then: '1 -3 2' }],
+			['a number of 2 million digits', { text: '1', zeros: 2_000_000, then: ' 1 1' }],
+			['a word of 4 MB', { word: 4_000_000 }],
+		];
+		for (const [what, recipe] of huge) {
+			test(`a pasted line of megabytes: ${what}`, async () => {
+				const { page, problems } = await opened(browser);
+				const started = Date.now();
+				await paste(page, recipe);
+				await page.keyboard.press('Enter');
+				await settled(page);
+				const took = Date.now() - started;
+				const typed = `${' '.repeat(recipe.blank ?? 0)}${recipe.text ?? ''}${'0'.repeat(recipe.zeros ?? 0)}` +
+					`${'x'.repeat(recipe.word ?? 0)}${recipe.then ?? ''}\n`;
+				const [run] = await transcript(page);
+				assert.equal(run.state, 'done');
+				assert.equal(run.output, consoleRun(typed));
+				assert.ok(run.typed[0].length < 10000, 'the whole line was laid out');
+				assert.ok(took < 20000, `took ${took} ms`);
+				assert.equal(await page.evaluate(() => 6 * 7), 42);
+				await noOverflow(page);
+				assert.deepEqual(problems, []);
+				await page.close();
+			});
+		}
+
+		test('light and dark colour schemes', async () => {
+			const { page, problems } = await opened(browser);
+			const background = (p) => p.evaluate(() => getComputedStyle(document.body).backgroundColor);
+			const light = await background(page);
+			await page.close();
+			// Firefox under puppeteer emulates no colour scheme: one started
+			// with its preference for dark pages.
+			const darkBrowser = name === 'firefox' ?
+				await launch(name, { extraPrefsFirefox: { 'layout.css.prefers-color-scheme.content-override': 0 } }) : browser;
+			try {
+				const dark = await opened(darkBrowser);
+				if (name !== 'firefox')
+					await dark.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+				await dark.page.keyboard.type('1 -3 2');
+				await dark.page.keyboard.press('Enter');
+				await settled(dark.page);
+				const colour = await background(dark.page);
+				const luminance = (rgb) => rgb.match(/\d+/g).slice(0, 3).map(Number).reduce((sum, v) => sum + v, 0);
+				assert.ok(luminance(colour) < luminance(light) / 2, `dark ${colour}, light ${light}`);
+				await dark.page.screenshot({ path: join(shots, `${name}-two-dark.png`) });
+				assert.deepEqual([...problems, ...dark.problems], []);
+				await dark.page.close();
+			} finally {
+				if (darkBrowser !== browser)
+					await darkBrowser.close();
+			}
+		});
+	});
+}
+
+// A paste into the line, as a person pastes: TEXT, or a recipe of megabytes
+// made in the page rather than sent over the wire, put on the clipboard, then
+// Ctrl-V in the line.
+async function paste(page, recipe) {
+	await page.click('#input');
+	await page.evaluate(({ blank = 0, text = '', zeros = 0, word = 0, then = '' }) =>
+		navigator.clipboard.writeText(' '.repeat(blank) + text + '0'.repeat(zeros) + 'x'.repeat(word) + then), recipe);
+	await page.keyboard.down('Control');
+	await page.keyboard.press('v');
+	await page.keyboard.up('Control');
+}
