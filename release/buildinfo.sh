@@ -254,6 +254,11 @@ os() {
 	cat "$stage/made"
 	listed artifact | sed "s|^$build/||"
 } | sed '/^$/d' >"$probe/made"
+# The other targets' artifacts get their .sha256 beside them, as the
+# archive's has.
+listed artifact | while IFS= read -r file; do
+	(cd "$(dirname "$file")" && sha256sum "${file##*/}" >"${file##*/}.sha256")
+done
 info=$build/kwadrat-$(listed version)-$(listed target).buildinfo
 {
 	echo 'Format: 1.0'

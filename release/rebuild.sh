@@ -65,9 +65,12 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/rebuild.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 root=${keep:-$work/root}
 case $root in /*) ;; *) root=$PWD/$root ;; esac
+# npm, where a release's page is made, asks the registry this machine's npm
+# is set to, if it has one.
+registry=$(npm config get registry 2>/dev/null) || registry=
 in_root() {
 	(cd "$work/src" && sh "$here/in-root.sh" "$root" env -i \
-	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C "$@")
+	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C ${registry:+"npm_config_registry=$registry"} "$@")
 }
 # Whoever owns the checkout, its commits are what is asked for; clone's
 # upload-pack heeds safe.directory from a global file only.
