@@ -22,13 +22,14 @@ rebuilt() {
 	git clone -q . "$dir/src"
 	# shellcheck disable=SC2086
 	sh release/debian-root.sh bookworm "$dir/root" cmake make git $2 || return 1
-	(cd "$dir/src" && sh "$top/release/in-root.sh" "$dir/root" env npm_config_registry="$registry" sh -c "cmake -S . -B build-release \
+	(cd "$dir/src" && sh "$top/release/in-root.sh" "$dir/root" env npm_config_registry="$registry" npm_config_cafile=/etc/ssl/certs/ca-certificates.crt sh -c "cmake -S . -B build-release \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF &&
 	    cmake --build build-release --target release") || return 1
 	sh release/rebuild.sh "$dir"/src/build-release/kwadrat-*.buildinfo
 }
 
-# npm in the roots asks the registry this machine's npm is set to.
+# npm in the roots asks the registry this machine's npm is set to, trusting
+# the authorities in-root.sh hands in.
 registry=$(npm config get registry)
 logs=build-release-rebuilt
 rm -rf "$logs"

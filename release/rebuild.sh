@@ -66,11 +66,12 @@ trap 'rm -rf "$work"' EXIT
 root=${keep:-$work/root}
 case $root in /*) ;; *) root=$PWD/$root ;; esac
 # npm, where a release's page is made, asks the registry this machine's npm
-# is set to, if it has one.
+# is set to, if it has one, and trusts the authorities in-root.sh hands in.
 registry=$(npm config get registry 2>/dev/null) || registry=
 in_root() {
 	(cd "$work/src" && sh "$here/in-root.sh" "$root" env -i \
-	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C ${registry:+"npm_config_registry=$registry"} "$@")
+	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C ${registry:+"npm_config_registry=$registry"} \
+	    npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@")
 }
 # Whoever owns the checkout, its commits are what is asked for; clone's
 # upload-pack heeds safe.directory from a global file only.
