@@ -269,7 +269,8 @@ class Plot {
 		if (width > WIDTH - 8)
 			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' });
 		const group = element('g', { class: 'root', 'data-printed': printed });
-		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy), y2: row - 14 }));
+		// From under the axis's tick labels, which it would strike through.
+		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
 		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }),
 			element('text', label, printed));
 		this.svg.append(group);
