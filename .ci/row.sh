@@ -220,7 +220,7 @@ status=0
 # In the background, where set -e holds for the row: it would not in a test.
 "$@" >"build-$name/row.log" 2>&1 </dev/null &
 wait "$!" || status=$?
-flock build-ci/show.lock cat "build-$name/row.log"
+flock build-ci/show.lock cat "build-$name/row.log" || :
 if [ "$status" -ne 0 ]; then
 	printf 'ci: %s: failed (build-%s/row.log)\n' "$name" "$name" >&2
 	[ -z "${KWADRAT_CI_ROWS:-}" ] || kill -TERM 0
