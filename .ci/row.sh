@@ -218,7 +218,10 @@ mkdir -p "build-$name" build-ci
 unset MAKEFLAGS MFLAGS MAKELEVEL
 status=0
 # In the background, where set -e holds for the row: it would not in a test.
-"$@" >"build-$name/row.log" 2>&1 </dev/null &
+{
+	step "$name"
+	"$@"
+} >"build-$name/row.log" 2>&1 </dev/null &
 wait "$!" || status=$?
 flock build-ci/show.lock cat "build-$name/row.log" || :
 if [ "$status" -ne 0 ]; then
