@@ -3,7 +3,6 @@
 #include "dialogue.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "roots.h"
@@ -15,12 +14,10 @@
 static double
 shown(double x)
 {
-	std::uint64_t bits;
-	std::memcpy(&bits, &x, sizeof bits);
+	std::uint64_t bits = bit_cast<std::uint64_t>(x);
 	if ((bits & 0x7fffffffffffffffu) > 0x7ff0000000000000u)
 		bits &= 0x7fffffffffffffffu;
-	std::memcpy(&x, &bits, sizeof x);
-	return x;
+	return bit_cast<double>(bits);
 }
 
 void
@@ -34,6 +31,7 @@ dialogue(std::FILE *in, std::FILE *out)
 	std::fputs("podaj mi swoje 3 wspolczynniki\n", out);
 	std::fflush(out);	/* a driver on a pipe waits for the prompt */
 	[[maybe_unused]] const int fields = std::fscanf(in, "%f %f %f", &a, &b, &c);
+	/* %2f, not %.2f: c is echoed with six decimals, a and b with two. */
 	std::fprintf(out, "a wiec szukasz %.2fx^2+%.2fx+%2f\n",
 	    shown(a), shown(b), shown(c));
 

@@ -79,7 +79,7 @@ static_assert(FLT_EVAL_METHOD == 0,
  * The flags that let a compiler reassociate, share reciprocals, ignore the
  * sign of zero or assume NaNs away (-funsafe-math-optimizations and its
  * parts; clang's -fno-honor-nans, -fno-honor-infinities and -fapprox-func)
- * need no pragma: rounded() and the comparisons below leave them nothing to
+ * need no pragma: fp_barrier() and the comparisons below leave them nothing to
  * change.  But from clang 18 on, -fno-honor-nans assumes NaNs away wherever
  * they occur, and clang 19 and later drop them from the roots; clang says so
  * only by this warning: made an error, the constant stops the compile.
@@ -91,17 +91,28 @@ inline constexpr float drop_fno_honor_nans = __builtin_nanf(""); /* kwadrat need
 #endif
 #endif
 
+/* The bits of x as another type of its size: C++20's std::bit_cast. */
+template <typename To, typename From>
+inline To
+bit_cast(From x)
+{
+	static_assert(sizeof(To) == sizeof(From), "bit_cast between types of one size");
+	To to;
+	std::memcpy(&to, &x, sizeof to);
+	return to;
+}
+
 /*
- * x as it was rounded.  A compiler may fuse a product into the sum that uses
- * it, regroup it with the next product, or divide by one reciprocal where the
- * formula divides twice: GCC fuses by default on every machine with fused
- * multiply-add, clang under -ffp-contract=fast, and neither then heeds a
- * pragma against it.  No compiler sees through a volatile object, so each
- * rounded(d) is a divisor of its own.
+ * x, behind a barrier no optimisation crosses.  A compiler may fuse a product
+ * into the sum that uses it, regroup it with the next product, or divide by
+ * one reciprocal where the formula divides twice: GCC fuses by default on
+ * every machine with fused multiply-add, clang under -ffp-contract=fast, and
+ * neither then heeds a pragma against it.  No compiler sees through a
+ * volatile object, so each fp_barrier(d) is a divisor of its own.
  */
 template <typename T>
 inline T
-rounded(T x)
+fp_barrier(T x)
 {
 	volatile T stored = x;
 	return stored;
@@ -115,9 +126,7 @@ rounded(T x)
 inline std::uint32_t
 representation(float x)
 {
-	std::uint32_t bits;
-	std::memcpy(&bits, &x, sizeof bits);
-	return bits;
+	return bit_cast<std::uint32_t>(x);
 }
 
 inline bool

@@ -8,8 +8,8 @@
 float
 discriminant(float a, float b, float c)
 {
-	const float p = rounded(b * b);
-	const float q = rounded(rounded(a * 4.0f) * c);
+	const float p = fp_barrier(b * b);
+	const float q = fp_barrier(fp_barrier(a * 4.0f) * c);
 	return p - q;
 }
 
@@ -25,7 +25,7 @@ real_pair(float a, float b, float D)
 	const double n = static_cast<double>(-b);
 	const double s = std::sqrt(static_cast<double>(D));
 	const double d = static_cast<double>(a + a);
-	return {static_cast<float>((n - s) / rounded(d)), static_cast<float>((n + s) / rounded(d))};
+	return {static_cast<float>((n - s) / fp_barrier(d)), static_cast<float>((n + s) / fp_barrier(d))};
 }
 
 /*
@@ -52,6 +52,6 @@ complex_pair(float a, float b, float D)
 	const double sigma = static_cast<double>(z.imag());
 	const double n = static_cast<double>(-b);
 	const double d = static_cast<double>(a + a);
-	return {(n - rho) / rounded(d), -sigma / rounded(d), (n + rho) / rounded(d),
-	    sigma / rounded(d)};
+	return {(n - rho) / fp_barrier(d), -sigma / fp_barrier(d), (n + rho) / fp_barrier(d),
+	    sigma / fp_barrier(d)};
 }

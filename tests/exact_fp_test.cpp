@@ -9,14 +9,6 @@
 
 namespace {
 
-float
-from(std::uint32_t bits)
-{
-	float x;
-	std::memcpy(&x, &bits, sizeof x);
-	return x;
-}
-
 const std::uint32_t edges[] = {
 	0x00000000, 0x80000000, 0x00000001, 0x80000001, 0x007fffff, 0x807fffff,
 	0x00800000, 0x80800000, 0x3f800000, 0xbf800000, 0x7f7fffff, 0xff7fffff,
@@ -27,14 +19,14 @@ const std::uint32_t edges[] = {
 TEST(Representation, ComparesAsIeee754)
 {
 	for (const std::uint32_t u : edges) {
-		const float x = from(u);
+		const float x = bit_cast<float>(u);
 		char text[16];
 		std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(u));
 		EXPECT_EQ(x != x, is_nan(x)) << text;
 		EXPECT_EQ(x == 0.0f, is_zero(x)) << text;
 		EXPECT_EQ(x < 0.0f, is_below_zero(x)) << text;
 		for (const std::uint32_t v : edges)
-			EXPECT_EQ(x == from(v), equal(x, from(v))) << text << " " << std::hex << v;
+			EXPECT_EQ(x == bit_cast<float>(v), equal(x, bit_cast<float>(v))) << text << " " << std::hex << v;
 	}
 }
 

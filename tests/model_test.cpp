@@ -3,11 +3,12 @@
 // the step is defined in.  A million triples by default, drawn with weight
 // where faults hide; the same triples every run unless KWADRAT_SEED says
 // otherwise, and KWADRAT_TRIPLES sets how many (whole numbers, 5e7 too).
+#include "exact_fp.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@
 #include <mpfr.h>
 
 #include "roots.h"
+#include "same_bits.h"
 
 namespace {
 
@@ -130,36 +132,13 @@ model_complex_pair(ieee_model &m, float a, float b, float D)
 	    m.div(m.add(n, rho), d), m.div(sigma, d)};
 }
 
-template <typename T>
-bool
-same(T x, T y)
-{
-	return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof(T)) == 0;
-}
-
-std::uint32_t
-bits(float x)
-{
-	std::uint32_t u;
-	std::memcpy(&u, &x, sizeof u);
-	return u;
-}
-
-float
-from_bits(std::uint32_t u)
-{
-	float x;
-	std::memcpy(&x, &u, sizeof x);
-	return x;
-}
-
 // Coefficients, most of them from the values where rounding, overflow,
 // underflow, signed zeros and NaNs meet; the rest any of the 2^32 patterns.
 class coefficient_source {
 public:
 	explicit coefficient_source(std::uint64_t seed) : random_(seed) {}
 
-	float any() { return from_bits(static_cast<std::uint32_t>(random_())); }
+	float any() { return bit_cast<float>(static_cast<std::uint32_t>(random_())); }
 
 	float coefficient()
 	{
@@ -173,13 +152,13 @@ public:
 		case 2:
 			return special[(r >> 3) % (sizeof special / sizeof special[0])];
 		case 3: /* a power of two, subnormals and 2^127 included */
-			return std::copysign(std::ldexp(1.0f, static_cast<int>((r >> 3) % 277) - 149), from_bits(sign));
+			return std::copysign(std::ldexp(1.0f, static_cast<int>((r >> 3) % 277) - 149), bit_cast<float>(sign));
 		case 4: /* a small integer */
 			return static_cast<float>(static_cast<int>((r >> 3) % 33) - 16);
 		case 5: /* where b*b or a*4*c over- or underflows */
-			return from_bits(sign | mantissa | exponent_near_limits[(r >> 3) % 8] << 23);
+			return bit_cast<float>(sign | mantissa | exponent_near_limits[(r >> 3) % 8] << 23);
 		default: /* an everyday number */
-			return from_bits(sign | mantissa | static_cast<std::uint32_t>(123 + (r >> 3) % 9) << 23);
+			return bit_cast<float>(sign | mantissa | static_cast<std::uint32_t>(123 + (r >> 3) % 9) << 23);
 		}
 	}
 
@@ -276,8 +255,8 @@ describe(std::uint64_t seed, std::uint64_t index, float a, float b, float c)
 	std::snprintf(text, sizeof text,
 	    "seed %llu, triple %llu: a = %a (0x%08x), b = %a (0x%08x), c = %a (0x%08x)",
 	    static_cast<unsigned long long>(seed), static_cast<unsigned long long>(index),
-	    static_cast<double>(a), bits(a), static_cast<double>(b), bits(b),
-	    static_cast<double>(c), bits(c));
+	    static_cast<double>(a), representation(a), static_cast<double>(b), representation(b),
+	    static_cast<double>(c), representation(c));
 	return text;
 }
 

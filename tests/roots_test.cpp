@@ -1,13 +1,13 @@
 // The root formulas, bit for bit: signed zeros, infinities, NaNs, subnormals.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "roots.h"
+#include "same_bits.h"
 
 namespace {
 
@@ -15,21 +15,6 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr double inf64 = std::numeric_limits<double>::infinity();
 constexpr double nan64 = std::numeric_limits<double>::quiet_NaN();
-
-// Equal as bit patterns, except that any NaN matches any NaN.
-template <typename T>
-::testing::AssertionResult
-same(T expected, T got)
-{
-	if (std::isnan(expected) && std::isnan(got))
-		return ::testing::AssertionSuccess();
-	if (std::memcmp(&expected, &got, sizeof(T)) == 0)
-		return ::testing::AssertionSuccess();
-	char text[96];
-	std::snprintf(text, sizeof text, "expected %a, got %a",
-	    static_cast<double>(expected), static_cast<double>(got));
-	return ::testing::AssertionFailure() << text;
-}
 
 struct discriminant_case {
 	float a, b, c, D;

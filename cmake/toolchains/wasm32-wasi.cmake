@@ -18,15 +18,19 @@ find_program(CMAKE_AR NAMES llvm-ar llvm-ar-14 REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib llvm-ranlib-14 REQUIRED)
 
 # Debian lays the WASI sysroot out in /usr beside the host's own headers, so
-# only its wasm32-wasi folders may be searched for headers.
+# only its wasm32-wasi folders may be searched for headers.  These C flags
+# and the archiver above build MPFR for the model test too (see
+# tools/target-mpfr.sh).
 set(kwadrat_wasi_sysroot /usr)
-string(JOIN " " kwadrat_wasi_flags
+string(JOIN " " CMAKE_C_FLAGS_INIT
+  --sysroot=${kwadrat_wasi_sysroot} -nostdlibinc
+  -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi)
+# libc++'s headers before the C library's; wasm32 has no exceptions in this
+# toolchain.
+string(JOIN " " CMAKE_CXX_FLAGS_INIT
   --sysroot=${kwadrat_wasi_sysroot} -nostdlibinc
   -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi/c++/v1
-  -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi)
-set(CMAKE_C_FLAGS_INIT "${kwadrat_wasi_flags}")
-# wasm32 has no exceptions in this toolchain.
-set(CMAKE_CXX_FLAGS_INIT "${kwadrat_wasi_flags} -fno-exceptions")
+  -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi -fno-exceptions)
 # The header flags are passed to the linking driver too, which has no use for them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wno-unused-command-line-argument)
 

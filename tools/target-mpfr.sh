@@ -1,0 +1,99 @@
+#!/bin/sh
+# Puts MPFR for another machine under DIR, for the model test of a suite
+# cross-built for it with cmake/toolchains/TRIPLE.cmake (DIR then goes in
+# CMAKE_FIND_ROOT_PATH).  DEBIAN_ARCH takes Debian's MPFR and GMP for that
+# architecture, unpacked where Debian builds them (installing them could
+# clash with the host's libc).  mini-gmp builds static MPFR alone here, from
+# the upstream sources Debian has, over the mini-gmp in GMP's, with the C
+# compiler and flags of the toolchain file: a fraction of GMP's build time,
+# for any machine MPFR's configure knows, WebAssembly and Windows too.
+#
+#   target-mpfr.sh DEBIAN_ARCH|mini-gmp TRIPLE DIR
+#
+# A DEBIAN_ARCH must already be added with dpkg --add-architecture and its
+# lists fetched.  Needs root for nothing else.
+set -eu
+arch=$1 triple=$2 dir=$3
+src=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+[ -e "$dir/.complete" ] && exit 0
+
+if [ "$arch" != mini-gmp ]; then
+	apt-cache show "libmpfr-dev:$arch" >/dev/null 2>&1 || {
+		echo "target-mpfr.sh: no libmpfr-dev:$arch: dpkg --add-architecture $arch and apt-get update, or take mini-gmp" >&2
+		exit 1
+	}
+	(cd "$dir" && apt-get download -q \
+	    "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch")
+	for deb in "$dir"/*.deb; do
+		dpkg -x "$deb" "$dir"
+	done
+	touch "$dir/.complete"
+	exit 0
+fi
+
+# The C compiler, its flags and the archiver that the toolchain file gives
+# CMake, for MPFR's configure.
+mkdir -p "$dir/toolchain"
+cat >"$dir/toolchain/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.24)
+project(toolchain LANGUAGES C)
+if(CMAKE_C_COMPILER_TARGET AND CMAKE_C_COMPILE_OPTIONS_TARGET)
+  set(target_flag "${CMAKE_C_COMPILE_OPTIONS_TARGET}${CMAKE_C_COMPILER_TARGET}")
+endif()
+string(STRIP "${target_flag} ${CMAKE_C_FLAGS}" flags)
+file(WRITE ${CMAKE_BINARY_DIR}/toolchain.sh "CC='${CMAKE_C_COMPILER}' toolchain_flags='${flags}' AR='${CMAKE_AR}' RANLIB='${CMAKE_RANLIB}'\n")
+CMAKE
+cmake -S "$dir/toolchain" -B "$dir/toolchain/build" \
+    -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triple.cmake" >"$dir/toolchain/cmake.log"
+# shellcheck disable=SC1091
+. "$dir/toolchain/build/toolchain.sh"
+export CC AR RANLIB
+# Flags of its own replace configure's -O2.
+[ -z "$toolchain_flags" ] || export CFLAGS="$toolchain_flags -O2"
+
+# The host's own sources, for source packages.
+apt="-o Dir::Etc::SourceList=$dir/sources.list -o Dir::Etc::SourceParts=$dir/sources
+    -o Dir::State::Lists=$dir/lists -o Dir::Cache=$dir/cache"
+# Sources unpacked by a run that stopped would be unpacked again.
+rm -rf "$dir/src"
+mkdir -p "$dir/sources" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/src"
+for f in /etc/apt/sources.list.d/*.sources; do
+	[ -e "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$dir/sources/${f##*/}"
+done
+sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$dir/sources.list" 2>/dev/null || :
+# shellcheck disable=SC2086
+apt-get $apt update -q
+# Upstream's tarballs alone, checked against Debian's sums, as the mirror CI
+# reaches lacks the Debian part of Debian 13's mpfr4.  Debian 12's mpfr4 has
+# no patches, and gmp's touch its make files, printf and mpz, never mini-gmp.
+# shellcheck disable=SC2086
+(cd "$dir/src" && apt-get $apt source -q --tar-only gmp mpfr4)
+for p in gmp mpfr4; do
+	mkdir "$dir/src/$p-upstream"
+	tar -xf "$dir/src/${p}_"*.orig.tar.* -C "$dir/src/$p-upstream" --strip-components=1
+done
+
+host=$triple
+# Thread-local state, as in Debian's packages, which configure cannot test
+# for another machine: else on sparc64 the exponent range shares a page with
+# the PLT, and qemu translates that page anew at each of the model's writes
+# to it: ten times slower and more.
+options=--enable-thread-safe
+if [ "$triple" = wasm32-wasi ]; then
+	# No threads, and raise() from its own library.
+	host=wasm32-unknown-wasi options=--disable-thread-safe
+	export LIBS=-lwasi-emulated-signal CFLAGS="${CFLAGS:-} -D_WASI_EMULATED_SIGNAL"
+fi
+# shellcheck disable=SC2086
+(cd "$dir/src"/mpfr4-*/ && ./configure -q --host="$host" --prefix="$dir/usr" --disable-shared \
+    $options --with-mini-gmp="$(echo "$dir/src"/gmp-*/mini-gmp)" &&
+    make -s -j "$(nproc)" && make -s install)
+# mpfr.h includes mini-gmp.h, installed beside it, only where
+# MPFR_USE_MINI_GMP is defined, and names a gmp_randstate_t that mini-gmp
+# lacks: both as MPFR's doc/mini-gmp gives them.
+sed -i -e '1i #define MPFR_USE_MINI_GMP 1' \
+    -e 's/^#include <mini-gmp.h>$/&\ntypedef long int gmp_randstate_t[1];/' \
+    "$dir/usr/include/mpfr.h"
+touch "$dir/.complete"
