@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "reading.h"
 #include "roots.h"
 
 /*
@@ -20,17 +21,26 @@ shown(double x)
 	return bit_cast<double>(bits);
 }
 
+/* What is typed, as the read takes it: a character at a time, at most one pushed back. */
+struct typed_stream {
+	std::FILE *stream;
+	int get() { return std::getc(stream); }
+	void unget(int c) { std::ungetc(c, stream); }
+};
+
 void
 dialogue(std::FILE *in, std::FILE *out)
 {
 	/* A field the read does not convert stays NaN rather than pass for a number. */
-	float a = std::numeric_limits<float>::quiet_NaN();
-	float b = a;
-	float c = a;
+	float coefficients[3];
+	for (float &x : coefficients)
+		x = std::numeric_limits<float>::quiet_NaN();
 
 	std::fputs("podaj mi swoje 3 wspolczynniki\n", out);
 	std::fflush(out);	/* a driver on a pipe waits for the prompt */
-	[[maybe_unused]] const int fields = std::fscanf(in, "%f %f %f", &a, &b, &c);
+	typed_stream typed{in};
+	read_numbers(typed, coefficients, 3);
+	const float a = coefficients[0], b = coefficients[1], c = coefficients[2];
 	/* %2f, not %.2f: c is echoed with six decimals, a and b with two. */
 	std::fprintf(out, "a wiec szukasz %.2fx^2+%.2fx+%2f\n",
 	    shown(a), shown(b), shown(c));
