@@ -1,15 +1,19 @@
 // Any bytes at all as what is typed: the dialogue must keep its shape, the
-// prompt, the echo, exactly one outcome and the closing line, and give the
-// same output every time for the same bytes.
+// prompt, the echo, exactly one outcome and the closing line, echo the
+// numbers that the read takes from those bytes, and give the same output
+// every time for the same bytes.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "dialogue.h"
+#include "reading.h"
 
 namespace {
 
@@ -82,6 +86,33 @@ private:
 	std::size_t at_ = 0;
 };
 
+// The bytes as the read takes them, straight from memory.
+struct typed_bytes {
+	const std::uint8_t *data;
+	std::size_t size;
+	std::size_t at = 0;
+
+	int get() { return at < size ? data[at++] : EOF; }
+	void unget(int) { at--; }
+};
+
+// The echo of the numbers the read gives the bytes, in the echo's formats.
+std::string
+echo_of(const std::uint8_t *data, std::size_t size)
+{
+	float fields[3];
+	for (float &x : fields)
+		x = std::numeric_limits<float>::quiet_NaN();
+	typed_bytes typed{data, size};
+	read_numbers(typed, fields, 3);
+	double shown[3];
+	for (int i = 0; i < 3; i++)
+		shown[i] = std::isnan(fields[i]) ? std::fabs(fields[i]) : fields[i];
+	char line[256];
+	std::snprintf(line, sizeof line, "a wiec szukasz %.2fx^2+%.2fx+%2f", shown[0], shown[1], shown[2]);
+	return line;
+}
+
 void
 check_shape(const std::string &text)
 {
@@ -136,6 +167,9 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	const std::string text = converse(data, size);
 	check_shape(text);
+	const std::size_t echo = text.find('\n') + 1;
+	if (text.compare(echo, text.find('\n', echo) - echo, echo_of(data, size)) != 0)
+		broken("the echo is not of the numbers read", text);
 	if (converse(data, size) != text)
 		broken("a second run printed something else", text);
 	return 0;

@@ -68,11 +68,11 @@ static_assert(FLT_EVAL_METHOD == 0,
 #endif
 
 /*
- * msvcrt's printf and scanf read no hexadecimal floats, print inf as 1.#INF00
- * and round 0.125 to 0.13; mingw-w64 has its own, which libstdc++ turns on.
+ * msvcrt's printf prints inf as 1.#INF00 and rounds 0.125 to 0.13; mingw-w64
+ * has its own, which libstdc++ turns on.
  */
 #if defined(__MINGW32__) && !__USE_MINGW_ANSI_STDIO
-#error "msvcrt's printf and scanf do not give these digits: build with __USE_MINGW_ANSI_STDIO=1"
+#error "msvcrt's printf does not give these digits: build with __USE_MINGW_ANSI_STDIO=1"
 #endif
 
 /*
