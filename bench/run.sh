@@ -1,6 +1,7 @@
 #!/bin/sh
 # Instructions and wall time per run of kwadrat, one input for each outcome,
-# beside a plain C program that makes the same stdio and libm calls.
+# and its peak memory for a very long number, beside a plain C program that
+# makes the same stdio and libm calls.
 #
 #   [CXX=clang++] bench/run.sh [BUILD_DIR]   (default: build-bench; needs valgrind,
 #                                            and hyperfine for wall times)
@@ -25,6 +26,15 @@ for row in "none:0 0 5" "complex:1 2 5" "line:0 2 -4" "repeated:1 2 1" "two:1 -3
 	printf '%-16s %-14s %12s %12s %7s\n' "$outcome" "$input" "$k" "$r" \
 	    "$(awk -v k="$k" -v r="$r" 'BEGIN { printf "%.3f", k / r }')"
 done
+
+# Linux's /proc tells the peak size of a running program.
+if [ -r /proc/self/status ]; then
+	echo "peak resident size, a first number of 200 MB of digits (tests/long-number.sh):"
+	for program in kwadrat reference; do
+		printf '%-10s ' "$program"
+		sh tests/long-number.sh "$build/$program" | head -n 1
+	done
+fi
 
 if command -v hyperfine >/dev/null 2>&1; then
 	printf '1 -3 2\n' >"$build/two-roots.in"
