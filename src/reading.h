@@ -18,7 +18,11 @@ struct number_item {
 		binary_mark, binary_sign, binary_exponent,
 		word, nan_sequence, nan_closed,
 	};
-	/* A halfway point between two binary32 values has at most 113 significant digits. */
+	/*
+	 * A halfway point between two binary32 values has at most 113
+	 * significant digits, so a number cut short after them lies on the
+	 * same side of every one as the whole number.
+	 */
 	static constexpr int kept_digits = 113;
 	static constexpr int kept_hex_digits = 16;
 
@@ -30,7 +34,7 @@ struct number_item {
 	const char *word = nullptr;	/* "infinity" or "nan", matched up to word_length */
 	int word_length = 0;
 	int digits = 0;			/* significant digits kept */
-	std::int64_t scale = 0;		/* power of the radix that the kept digits stand at */
+	std::int64_t scale = 0;		/* the kept digits, a whole number, times 10^scale (2^scale in hexadecimal) */
 	std::int64_t exponent = 0;	/* as typed, up to exponent_limit */
 	std::uint64_t hex_digits = 0;		/* the kept digits of a hexadecimal number */
 	std::uint8_t digit[kept_digits] = {};	/* those of a decimal one */
