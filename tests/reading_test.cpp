@@ -1,6 +1,6 @@
 // The read of the three numbers against the table of reading.cases, which the
-// build hands in as one string (no file to find under an emulator), and the
-// read's bounds: one character pushed back, memory whatever the length.
+// build hands in as one string (no file to find under an emulator); at most
+// the one character read last pushed back; numbers of any length.
 #include "exact_fp.h"
 
 #include <cstdint>
@@ -144,8 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Reading, ::testing::ValuesIn(table()),
 	    return "line_" + std::to_string(info.param.line);
     });
 
-// A number of any length is read in the same memory: the item keeps no more
-// of its digits than can decide the rounding, however many are typed.
+// Digits far past those that decide still count: whole ones in the power,
+// and any nonzero one in the rounding.  (tests/long-number.sh shows the
+// memory this takes.)
 TEST(ReadingBounds, ANumberOfAnyLengthIsItsRoundedValue)
 {
 	struct digits {
@@ -172,7 +173,6 @@ TEST(ReadingBounds, ANumberOfAnyLengthIsItsRoundedValue)
 		ASSERT_TRUE(is_number(item)) << r.head;
 		EXPECT_EQ(r.expected, exact(binary32(item))) << r.head << " " << r.count << " x " << r.repeated;
 	}
-	EXPECT_LE(sizeof(number_item), 256u) << "the item holds what is typed, not what decides it";
 }
 
 } // namespace
