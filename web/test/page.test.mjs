@@ -229,6 +229,38 @@ async function noOverflow(page) {
 	assert.ok(scroll <= width, `the page is ${scroll} px wide in a ${width} px window`);
 }
 
+// The names of the custom sections of the wasm module BYTES.
+function customSections(bytes) {
+	const names = [];
+	let at = 8;
+	const leb = () => {
+		let value = 0;
+		for (let shift = 0; ; shift += 7) {
+			const byte = bytes[at++];
+			value += (byte & 0x7f) * 2 ** shift;
+			if (byte < 0x80)
+				return value;
+		}
+	};
+	while (at < bytes.length) {
+		const id = bytes[at++];
+		const size = leb();
+		const end = at + size;
+		if (id === 0) {
+			const length = leb();
+			names.push(bytes.subarray(at, at + length).toString('utf8'));
+		}
+		at = end;
+	}
+	return names;
+}
+
+test('the page ships kwadrat.wasm without debug sections', () => {
+	const sections = customSections(wasm);
+	assert.ok(sections.includes('name'), `custom sections: ${sections}`);
+	assert.deepEqual(sections.filter((name) => name.startsWith('.debug')), []);
+});
+
 for (const name of chosenBrowsers()) {
 	describe(name, { concurrency: false }, () => {
 		let browser;
