@@ -10,8 +10,9 @@
 #    (web/test/page.test.mjs);
 #  - the npm package (target npm_package), packed, installed into a new
 #    prefix with npm install -g, and every case of the table run through the
-#    installed kwadrat command; a few through npx; with Debian 12's own node
-#    18 too, in a root of its own, where root and mmdebstrap are here;
+#    installed kwadrat command, and those of npm/test/streams.cases (its
+#    standard streams and signals); a few through npx; with Debian 12's own
+#    node 18 too, in a root of its own, where root and mmdebstrap are here;
 #  - both made again from a copy of the source in another folder, under
 #    another umask, locale, time zone and clock, byte for byte the same.
 #
@@ -62,9 +63,13 @@ KWADRAT_SHOTS=$build/web/screenshots \
     node "$top/web/test/page.test.mjs"
 
 # Every case of the table through COMMAND...; prints N passed, N failed.
+# Node opens /dev/null on a closed standard output before the npm package's
+# command starts, which then writes there as to /dev/null (npm/README.md
+# says so): that case is the console's alone.
 cases() {
 	passed=0 failed=0
 	while IFS= read -r name; do
+		[ "$name" != "closed standard output is a write error" ] || continue
 		if sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" "$@" >"$build/npm/case.log" 2>&1; then
 			passed=$((passed + 1))
 		else
@@ -87,10 +92,18 @@ npm install --global --prefix "$prefix" --no-audit --no-fund --loglevel=error "$
 [ -e "$prefix/share/man/man1/kwadrat.1" ] || fail "npm install -g installed no manual"
 echo "node $(node --version), npm $(npm --version): the installed kwadrat against the whole table"
 cases "$prefix/bin/kwadrat"
+echo "its standard streams and signals as the console's (npm/test/streams.cases)"
+sh "$top/npm/test/streams.sh" "$prefix/bin/kwadrat"
+echo "and CTest's runner of WASI programs the same"
+sh "$top/npm/test/streams.sh" sh "$top/cmake/wasi-run.sh" "$wasm"
+printf '1 -3 2\n' | "$prefix/bin/kwadrat" >&- 2>"$build/npm/closed.err" ||
+    fail "with its standard output closed, the npm command failed"
+[ ! -s "$build/npm/closed.err" ] || fail "with its standard output closed, the npm command wrote $(cat "$build/npm/closed.err")"
+echo "a closed standard output is /dev/null to it, as npm/README.md says"
 
 step "npx ./${tarball##*/}"
 for name in "two real roots, smaller first" "complex pair, negative imaginary part first" \
-    "closed standard output is a write error" "output to a full device is a write error"; do
+    "output to a full device is a write error"; do
 	(cd "$build" && sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" \
 	    npx --yes "./${tarball##*/}") || fail "npx: case '$name' failed"
 	echo "npx: $name"
@@ -107,6 +120,7 @@ if [ "$(id -u)" -eq 0 ] && command -v mmdebstrap >/dev/null 2>&1; then
 	cd "$build"
 	echo "node $(sh "$top/release/in-root.sh" "$root" node --version) in $root"
 	cases sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
+	sh "$top/npm/test/streams.sh" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	cd "$top"
 else
 	echo "web.sh: not root, or no mmdebstrap: the package is not tried under Debian 12's node 18"
