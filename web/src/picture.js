@@ -42,7 +42,7 @@ function valueOf(printed) {
 
 // The coefficients as typed, as kwadrat reads them: NaN where it converts none.
 function typedCoefficients(typed) {
-	const values = read(typed).map(float32);
+	const values = read(typed).fields.map(float32);
 	while (values.length < 3)
 		values.push(NaN);
 	return values;

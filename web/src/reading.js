@@ -43,7 +43,9 @@ const ACCEPTED = new Set(['zero', 'whole', 'fraction', 'exponent', 'hexWhole', '
 
 const SPACE = ' \t\n\v\f\r';
 
-// The binary32 values of the fields converted, in order, each as its 32 bits.
+// The binary32 values of the fields converted, in order, each as its 32
+// bits, and where a field failed: the index of its first character, or null
+// where the fields were read or the text ended.
 export function read(typed) {
 	const fields = [];
 	let at = 0;
@@ -58,10 +60,10 @@ export function read(typed) {
 			at++;
 		}
 		if (!ACCEPTED.has(state))
-			break;
+			return { fields, stop: start < typed.length ? start : null };
 		fields.push(binary32(typed.slice(start, at)));
 	}
-	return fields;
+	return { fields, stop: null };
 }
 
 const scratch = new DataView(new ArrayBuffer(4));

@@ -455,6 +455,106 @@ for (const name of chosenBrowsers()) {
 			await page.close();
 		});
 
+		test('a paste of two whole lines answers both: the second after the first answer, as typed after its prompt', async () => {
+			const { page, problems } = await opened(browser);
+			await paste(page, { text: '1 -3 2\n1 2 1\n' });
+			await settled(page);
+			const runs = await transcript(page);
+			assert.equal(runs.length, 3);
+			assert.equal(runs[0].text, `${PROMPT}1 -3 2\n${consoleRun('1 -3 2\n').slice(PROMPT.length)}`);
+			assert.equal(runs[1].text, `${PROMPT}1 2 1\n${consoleRun('1 2 1\n').slice(PROMPT.length)}`);
+			assert.equal(runs[2].text, PROMPT);
+			assert.equal(await page.$eval('#input', (input) => input.value), '');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('focus returns to the line after either button', async () => {
+			const { page, problems } = await opened(browser);
+			await page.keyboard.type('1 -3');
+			await page.click('#line button[type=submit]');
+			await settled(page);
+			assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+			// The space ends the number: kwadrat answers without waiting for more.
+			await page.keyboard.type('2 ');
+			await page.click('#end');
+			await settled(page);
+			assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+			const [run] = await transcript(page);
+			assert.equal(run.output, consoleRun('1 -3\n2 '));
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('Ctrl-D ends the input wherever the focus is', async () => {
+			for (const where of ['#end', '#line button[type=submit]', '#log']) {
+				const { page, problems } = await opened(browser);
+				await page.keyboard.type('1 2');
+				await page.focus(where);
+				for (let i = 0; i < 2; i++) {
+					await page.keyboard.down('Control');
+					await page.keyboard.press('d');
+					await page.keyboard.up('Control');
+					await settled(page);
+				}
+				const [run] = await transcript(page);
+				assert.equal(run.state, 'done', where);
+				assert.equal(run.output, consoleRun('1 2'), where);
+				assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
+
+		test('Tab and Shift-Tab move on through the page and back, as on any page', async () => {
+			const { page, problems } = await opened(browser);
+			const focused = () => page.evaluate(() => {
+				const element = document.activeElement;
+				return element.id || element.getAttribute('type') || element.tagName.toLowerCase();
+			});
+			const steps = [];
+			for (const key of ['Tab', 'Tab', 'Tab']) {
+				await page.keyboard.press(key);
+				steps.push(await focused());
+			}
+			assert.deepEqual(steps.slice(0, 2), ['submit', 'end']);
+			assert.ok(!['input', 'submit', 'end'].includes(steps[2]), `Tab from the last control went to ${steps[2]}`);
+			const back = [];
+			await page.focus('#end');
+			for (let i = 0; i < 3; i++) {
+				await page.keyboard.down('Shift');
+				await page.keyboard.press('Tab');
+				await page.keyboard.up('Shift');
+				back.push(await focused());
+			}
+			assert.deepEqual(back, ['submit', 'input', 'log']);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('before Enter, a note under the line says where kwadrat would stop reading; kwadrat gets the line as typed', async () => {
+			const { page, problems } = await opened(browser);
+			const note = () => page.$eval('#note', (element) => element.textContent);
+			assert.equal(await note(), '');
+			assert.match(await page.$eval('#input', (input) => input.getAttribute('aria-describedby')), /\bnote\b/);
+			await page.keyboard.type('1,5 2 1');
+			assert.match(await note(), /przeczyta 1 i stanie na ",5 2 1": b i c beda nan \(ulamki pisz z kropka/);
+			await page.keyboard.press('Enter');
+			await settled(page);
+			const [run] = await transcript(page);
+			assert.equal(run.output, consoleRun('1,5 2 1\n'));
+			assert.equal(await note(), '');
+			await page.keyboard.type('2x^2 3x 1');
+			assert.match(await note(), /przeczyta 2 i stanie na "x\^2 3x 1".*bez x/);
+			await page.keyboard.press('Backspace');
+			for (let i = 0; i < 8; i++)
+				await page.keyboard.press('Backspace');
+			await page.keyboard.type('2 3');
+			assert.equal(await note(), '');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
 		// A line of megabytes, pasted: kwadrat reads what it reads of it, and
 		// the page neither freezes nor lays out megabytes of text.
 		const huge = [

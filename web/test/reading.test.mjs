@@ -56,9 +56,16 @@ const all = cases();
 test('the table has cases', () => assert.ok(all.length > 50, `${all.length} cases in ${table}`));
 for (const { where, typed, fields } of all) {
 	test(`${JSON.stringify(typed).slice(0, 70)}`, () => {
-		const got = read(typed).map(written);
+		const got = read(typed).fields.map(written);
 		while (got.length < 3)
 			got.push('unconverted');
 		assert.deepEqual(got, fields, where);
 	});
 }
+
+// Where the read stops: the first character of the field that is no number,
+// or null where the text ended or three were read.
+const stops = [['1,5 2 1\n', 1], ['1 2', null], ['1 2 ', null], ['1 2 3 x', null], ['x 1 2', 0],
+	['1 2 3e', 4], ['2x^2+3x+1\n', 1], ['  \n\t', null], ['1\n -- 2', 3]];
+for (const [typed, stop] of stops)
+	test(`the read of ${JSON.stringify(typed)} stops at ${stop}`, () => assert.equal(read(typed).stop, stop));
