@@ -181,8 +181,9 @@ function broken(error) {
 	const element = equation ? equation.element : log.appendChild(document.createElement('pre'));
 	element.append(span('notice', `\n[blad tej strony, nie kwadratu: ${error}]\n`));
 	element.dataset.state = 'broken';
-	input.disabled = true;
-	endButton.disabled = true;
+	for (const control of form.elements)
+		control.disabled = true;
+	figure.hidden = true;
 }
 
 // The log is aria-busy while kwadrat runs on what was typed.
@@ -318,9 +319,16 @@ function warmUp() {
 		run(program, encoder.encode(typed), true).catch(() => {});
 }
 
+// The controls and the picture are there once kwadrat runs: without
+// WebAssembly, or without this script, nothing offers what cannot be done.
 handle(async () => {
+	if (typeof WebAssembly !== 'object')
+		throw new Error('ta przegladarka nie ma WebAssembly, a kwadrat dziala w niej jako WebAssembly');
 	program = await embeddedProgram();
 	await next();
+	for (const control of form.elements)
+		control.disabled = false;
+	figure.hidden = false;
+	input.focus();
 	(window.requestIdleCallback ?? setTimeout)(warmUp);
 });
-input.focus();

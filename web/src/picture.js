@@ -383,8 +383,8 @@ function drawn(figure, output, typed) {
 		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
 		width: WIDTH,
 		height: HEIGHT,
-		role: 'img',
-		'aria-labelledby': 'picture-words',
+		// The caption says what the picture shows, and names the figure.
+		'aria-hidden': 'true',
 	});
 	const [outcome, words] = picture(svg, output, typed);
 	const echoed = lines.echo.exec(output);

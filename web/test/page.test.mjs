@@ -267,6 +267,7 @@ for (const name of chosenBrowsers()) {
 		const shot = new Set();
 		before(async () => {
 			browser = await launch(name);
+			console.log(`${name}: ${await browser.version()}`);
 		});
 		after(async () => {
 			await browser?.close();
@@ -584,6 +585,74 @@ for (const name of chosenBrowsers()) {
 			});
 		}
 
+		// What a page offers, and says, where it cannot run kwadrat.
+		const offered = (page) => page.evaluate(() => ({
+			enabled: [...document.querySelectorAll('input, button')].filter((control) => !control.disabled).length,
+			pictureShown: !document.getElementById('picture').hidden,
+			text: document.body.innerText,
+		}));
+
+		test('without WebAssembly the page says so and offers no control', async () => {
+			const { page, problems } = await guardedPage(browser, url, { beforeLoad: () => { delete globalThis.WebAssembly; } });
+			await page.goto(url);
+			await settled(page);
+			const { enabled, pictureShown, text } = await offered(page);
+			assert.equal(enabled, 0);
+			assert.equal(pictureShown, false);
+			assert.match(text, /nie ma WebAssembly/);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('without JavaScript the page says so and offers no control', { skip: name === 'firefox' && 'puppeteer turns off JavaScript in Chromium alone' }, async () => {
+			const { page, problems } = await guardedPage(browser, url);
+			await page.setJavaScriptEnabled(false);
+			await page.goto(url, { waitUntil: 'load' });
+			const { enabled, pictureShown, text } = await offered(page);
+			assert.equal(enabled, 0);
+			assert.equal(pictureShown, false);
+			assert.match(text, /potrzebuje JavaScriptu/);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// axe-core in the page, in each colour scheme, at a desktop's and a
+		// phone's width, before anything is typed and after each outcome.
+		for (const scheme of ['light', 'dark', 'forced']) {
+			test(`axe-core: no violation of WCAG 2.2 AA or best practice, text at 7:1, ${scheme} colours, before input and after each outcome`, async () => {
+				const schemed = name === 'firefox' && scheme !== 'light' ?
+					await launch(name, { extraPrefsFirefox: firefoxSchemes[scheme] }) : browser;
+				try {
+					for (const viewport of [{ width: 1280, height: 800 }, PHONE]) {
+						const guarded = await guardedPage(schemed, url);
+						const { page, problems } = guarded;
+						if (name === 'chromium')
+							await chromiumScheme(page, scheme);
+						await page.setViewport(viewport);
+						await page.goto(url);
+						await settled(page);
+						assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), scheme === 'forced');
+						assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+						const found = [];
+						for (const typed of ['', ...OUTCOMES]) {
+							if (typed !== '') {
+								await page.keyboard.type(typed);
+								await page.keyboard.press('Enter');
+								await settled(page);
+							}
+							found.push(...(await axeViolations(page)).map((v) => `${viewport.width} px, after "${typed}": ${v}`));
+						}
+						assert.deepEqual(found, []);
+						assert.deepEqual(problems, []);
+						await page.close();
+					}
+				} finally {
+					if (schemed !== browser)
+						await schemed.close();
+				}
+			});
+		}
+
 		test('light and dark colour schemes', async () => {
 			const { page, problems } = await opened(browser);
 			const background = (p) => p.evaluate(() => getComputedStyle(document.body).backgroundColor);
@@ -611,6 +680,42 @@ for (const name of chosenBrowsers()) {
 					await darkBrowser.close();
 			}
 		});
+	});
+}
+
+// An input of each outcome: two roots, one, a line, a complex pair, no
+// equation, a root that cannot be drawn.
+const OUTCOMES = ['1 -3 2', '1 2 1', '0 2 -4', '1 2 5', '0 0 5', 'nan 1 1'];
+
+// Firefox under puppeteer emulates no media feature: a browser started with
+// the preference.
+const firefoxSchemes = {
+	dark: { 'layout.css.prefers-color-scheme.content-override': 0 },
+	forced: { 'browser.display.document_color_use': 2 },
+};
+
+async function chromiumScheme(page, scheme) {
+	const session = await page.createCDPSession();
+	await session.send('Emulation.setEmulatedMedia', {
+		features: [
+			{ name: 'prefers-color-scheme', value: scheme === 'dark' ? 'dark' : 'light' },
+			{ name: 'forced-colors', value: scheme === 'forced' ? 'active' : 'none' },
+		],
+	});
+}
+
+const axeSource = readFileSync(join(required('KWADRAT_MODULES'), 'axe-core', 'axe.min.js'), 'utf8');
+
+// axe-core's findings on the page as it stands: every rule of WCAG 2.0 to
+// 2.2 at A and AA, the best practices, and text contrast at AAA's 7:1.
+async function axeViolations(page) {
+	await page.evaluate(axeSource);
+	return page.evaluate(async () => {
+		const { violations } = await window.axe.run(document, {
+			runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+			rules: { 'color-contrast-enhanced': { enabled: true } },
+		});
+		return violations.map((v) => `${v.id}: ${v.nodes.map((n) => `${n.target.join(' ')} (${n.failureSummary})`).join('; ')}`);
 	});
 }
 
