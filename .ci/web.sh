@@ -18,7 +18,8 @@
 #
 #   .ci/web.sh BUILD_DIR     (a build folder of cmake/toolchains/wasm32-wasi.cmake)
 #
-# As root it installs Debian's chromium and firefox-esr where they are missing.
+# As root it installs Debian's chromium, firefox-esr and poppler-utils (for
+# the printed page) where they are missing.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -32,9 +33,10 @@ step() {
 	printf '\n== web: %s\n' "$*"
 }
 
-if ! command -v chromium >/dev/null 2>&1 || ! command -v firefox-esr >/dev/null 2>&1; then
-	[ "$(id -u)" -eq 0 ] || fail "install chromium and firefox-esr (Debian's), then run this again"
-	DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium firefox-esr
+if ! command -v chromium >/dev/null 2>&1 || ! command -v firefox-esr >/dev/null 2>&1 ||
+    ! command -v pdftotext >/dev/null 2>&1; then
+	[ "$(id -u)" -eq 0 ] || fail "install chromium, firefox-esr and poppler-utils (Debian's), then run this again"
+	DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium firefox-esr poppler-utils
 fi
 command -v mmdebstrap >/dev/null 2>&1 || [ "$(id -u)" -ne 0 ] ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap

@@ -585,6 +585,43 @@ for (const name of chosenBrowsers()) {
 			});
 		}
 
+		// Printed to PDF after more equations than the transcript's box shows:
+		// every run's words on paper, in order, with the picture and its
+		// caption after them, and nothing of the form.
+		test('prints the whole transcript and its picture, without the form', async () => {
+			const { page, problems } = await opened(browser);
+			const typed = [...OUTCOMES, ...OUTCOMES.slice(0, 3)];
+			for (const line of typed) {
+				await page.keyboard.type(line);
+				await page.keyboard.press('Enter');
+				await settled(page);
+			}
+			const runs = await transcript(page);
+			const pdf = join(shots, `${name}-printed.pdf`);
+			await page.pdf({ path: pdf, format: 'A4' });
+			const pages = Number(/^Pages:\s+(\d+)$/m.exec(pdfTool('pdfinfo', pdf))[1]);
+			const words = (text) => text.split(/\s+/).filter(Boolean).join(' ');
+			const printed = Array.from({ length: pages }, (_, i) =>
+				words(pdfTool('pdftotext', '-f', String(i + 1), '-l', String(i + 1), pdf, '-')));
+			const all = printed.join(' ');
+			let from = 0;
+			for (const run of runs) {
+				const at = all.indexOf(words(run.text), from);
+				assert.ok(at >= 0, `the printed page lacks, or misplaces, ${JSON.stringify(run.text)}`);
+				from = at;
+			}
+			const caption = words(await page.$eval('#picture-words', (element) => element.textContent));
+			const last = printed.findIndex((text) => text.includes(caption));
+			assert.ok(last >= 0, `no caption "${caption}" printed`);
+			assert.ok(printed[last].includes('i tyle dobranoc'), 'the picture is printed on a page of its own');
+			assert.ok(all.indexOf(caption) > all.lastIndexOf('i tyle dobranoc'), 'the picture is printed before the transcript ends');
+			for (const form of ['twoja linia', 'koniec wejscia', 'wpisz a b c'])
+				assert.ok(!all.includes(form), `"${form}" printed`);
+			assert.ok(pages <= 2, `${pages} pages`);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
 		// What a page offers, and says, where it cannot run kwadrat.
 		const offered = (page) => page.evaluate(() => ({
 			enabled: [...document.querySelectorAll('input, button')].filter((control) => !control.disabled).length,
@@ -681,6 +718,14 @@ for (const name of chosenBrowsers()) {
 			}
 		});
 	});
+}
+
+// Poppler's pdfinfo or pdftotext on a PDF; what it prints.
+function pdfTool(tool, ...args) {
+	const run = spawnSync(tool, args, { encoding: 'utf8' });
+	assert.equal(run.error, undefined, `${tool}: ${run.error} (Debian's poppler-utils)`);
+	assert.equal(run.status, 0, run.stderr);
+	return run.stdout;
 }
 
 // An input of each outcome: two roots, one, a line, a complex pair, no
