@@ -1,5 +1,7 @@
 #!/bin/sh
 # The page and the npm package of a WASI build folder, proven:
+#  - the page's read of the typed numbers against tests/reading.cases
+#    (web/test/reading.test.mjs);
 #  - the page (target web) in Debian's Chromium and Firefox ESR, driven by
 #    puppeteer-core from file:// with every network request refused: every
 #    case of tests/dialogue.cases typed key by key, the picture checked
@@ -8,14 +10,16 @@
 #    (web/test/page.test.mjs);
 #  - the npm package (target npm_package), packed, installed into a new
 #    prefix with npm install -g, and every case of the table run through the
-#    installed kwadrat command; a few through npx; with Debian 12's own node
-#    18 too, in a root of its own, where root and mmdebstrap are here;
+#    installed kwadrat command, and those of npm/test/streams.cases (its
+#    standard streams and signals); a few through npx; with Debian 12's own
+#    node 18 too, in a root of its own, where root and mmdebstrap are here;
 #  - both made again from a copy of the source in another folder, under
 #    another umask, locale, time zone and clock, byte for byte the same.
 #
 #   .ci/web.sh BUILD_DIR     (a build folder of cmake/toolchains/wasm32-wasi.cmake)
 #
-# As root it installs Debian's chromium and firefox-esr where they are missing.
+# As root it installs Debian's chromium, firefox-esr and poppler-utils (for
+# the printed page) where they are missing.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -29,9 +33,10 @@ step() {
 	printf '\n== web: %s\n' "$*"
 }
 
-if ! command -v chromium >/dev/null 2>&1 || ! command -v firefox-esr >/dev/null 2>&1; then
-	[ "$(id -u)" -eq 0 ] || fail "install chromium and firefox-esr (Debian's), then run this again"
-	DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium firefox-esr
+if ! command -v chromium >/dev/null 2>&1 || ! command -v firefox-esr >/dev/null 2>&1 ||
+    ! command -v pdftotext >/dev/null 2>&1; then
+	[ "$(id -u)" -eq 0 ] || fail "install chromium, firefox-esr and poppler-utils (Debian's), then run this again"
+	DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium firefox-esr poppler-utils
 fi
 command -v mmdebstrap >/dev/null 2>&1 || [ "$(id -u)" -ne 0 ] ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
@@ -48,6 +53,11 @@ wasm=$build/kwadrat.wasm
 echo "${page##*/}: $(wc -c <"$page") bytes; kwadrat.wasm: $(wc -c <"$wasm") bytes"
 echo "${tarball##*/}: $(wc -c <"$tarball") bytes"
 
+step "the page's read of the numbers against tests/reading.cases"
+node --test "$top/web/test/reading.test.mjs" >"$build/web/reading.log" 2>&1 ||
+    { cat "$build/web/reading.log"; fail "the page reads numbers otherwise than the table"; }
+grep -E '^# (pass|fail)' "$build/web/reading.log"
+
 step "the page in Chromium and Firefox"
 rm -rf "$build/web/screenshots"
 KWADRAT_PAGE=$page KWADRAT_WASM=$wasm KWADRAT_MODULES=$build/web/node_modules \
@@ -55,9 +65,13 @@ KWADRAT_SHOTS=$build/web/screenshots \
     node "$top/web/test/page.test.mjs"
 
 # Every case of the table through COMMAND...; prints N passed, N failed.
+# Node opens /dev/null on a closed standard output before the npm package's
+# command starts, which then writes there as to /dev/null (npm/README.md
+# says so): that case is the console's alone.
 cases() {
 	passed=0 failed=0
 	while IFS= read -r name; do
+		[ "$name" != "closed standard output is a write error" ] || continue
 		if sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" "$@" >"$build/npm/case.log" 2>&1; then
 			passed=$((passed + 1))
 		else
@@ -80,10 +94,18 @@ npm install --global --prefix "$prefix" --no-audit --no-fund --loglevel=error "$
 [ -e "$prefix/share/man/man1/kwadrat.1" ] || fail "npm install -g installed no manual"
 echo "node $(node --version), npm $(npm --version): the installed kwadrat against the whole table"
 cases "$prefix/bin/kwadrat"
+echo "its standard streams and signals as the console's (npm/test/streams.cases)"
+sh "$top/npm/test/streams.sh" "$prefix/bin/kwadrat"
+echo "and CTest's runner of WASI programs the same"
+sh "$top/npm/test/streams.sh" sh "$top/cmake/wasi-run.sh" "$wasm"
+printf '1 -3 2\n' | "$prefix/bin/kwadrat" >&- 2>"$build/npm/closed.err" ||
+    fail "with its standard output closed, the npm command failed"
+[ ! -s "$build/npm/closed.err" ] || fail "with its standard output closed, the npm command wrote $(cat "$build/npm/closed.err")"
+echo "a closed standard output is /dev/null to it, as npm/README.md says"
 
 step "npx ./${tarball##*/}"
 for name in "two real roots, smaller first" "complex pair, negative imaginary part first" \
-    "closed standard output is a write error" "output to a full device is a write error"; do
+    "output to a full device is a write error"; do
 	(cd "$build" && sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" \
 	    npx --yes "./${tarball##*/}") || fail "npx: case '$name' failed"
 	echo "npx: $name"
@@ -100,6 +122,7 @@ if [ "$(id -u)" -eq 0 ] && command -v mmdebstrap >/dev/null 2>&1; then
 	cd "$build"
 	echo "node $(sh "$top/release/in-root.sh" "$root" node --version) in $root"
 	cases sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
+	sh "$top/npm/test/streams.sh" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	cd "$top"
 else
 	echo "web.sh: not root, or no mmdebstrap: the package is not tried under Debian 12's node 18"

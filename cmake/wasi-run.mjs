@@ -3,8 +3,8 @@
 // node, and the npm package's kwadrat command (npm/bin/kwadrat.mjs), which
 // imports it.
 //
-//   node --no-warnings wasi-run.mjs PROGRAM.wasm [ARG...]
-import { fstatSync, openSync, readSync, realpathSync, statSync, writeSync } from 'node:fs';
+//   node --no-warnings wasi-run.mjs [--closed=FD,...] PROGRAM.wasm [ARG...]
+import { openSync, realpathSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 // The global process, not node:process: importing that module reads
@@ -12,37 +12,35 @@ import { fileURLToPath } from 'node:url';
 // a pipe would then end before anything is typed.
 const { argv, env, exit, platform } = process;
 
-// Node opens /dev/null, for reading and writing, on any of descriptors 0, 1
-// and 2 that is closed when it starts, and the program would then read and
-// write it without an error.  Such a descriptor is told from a /dev/null
-// that the caller opened (one way only) by the way it is open, and is
-// handed to the program as /dev/null opened the wrong way round, so that
-// every read or write of it fails with EBADF, as on a closed descriptor.
-function closedAtStart(fd) {
-	if (platform === 'win32')
-		return false;
-	try {
-		const stream = fstatSync(fd);
-		if (!stream.isCharacterDevice() || stream.rdev !== statSync('/dev/null').rdev)
-			return false;
-		if (fd === 0)
-			writeSync(fd, Buffer.alloc(1));
-		else
-			readSync(fd, Buffer.alloc(1), 0, 1, null);
-		return true;
-	} catch {
-		return false;
-	}
-}
-
-function standardStream(fd) {
-	if (!closedAtStart(fd))
+// Node puts /dev/null, open for reading and writing, on any of descriptors
+// 0, 1 and 2 that is closed when it starts: one that its caller (wasi-run.sh)
+// saw closed is handed to the program as /dev/null opened the wrong way
+// round, so that every read or write of it fails with EBADF, as on a closed
+// descriptor.  Any other /dev/null is the caller's, and is one.
+function standardStream(fd, closed) {
+	if (!closed.includes(fd))
 		return fd;
 	return openSync('/dev/null', fd === 0 ? 'w' : 'r');
 }
 
-// Runs PROGRAM (a path) with ARGS; returns its exit status.
-export async function runWasi(program, args, name = program) {
+// Node ignores SIGPIPE, and on SIGUSR1 opens its debugger to anyone on the
+// machine; a C program dies of either.  A listener added and taken away
+// leaves the default action in place: libuv restores it when the last
+// watcher of a signal goes.
+function defaultSignalActions() {
+	if (platform === 'win32')
+		return;
+	for (const signal of ['SIGPIPE', 'SIGUSR1']) {
+		const nothing = () => {};
+		process.on(signal, nothing);
+		process.off(signal, nothing);
+	}
+}
+
+// Runs PROGRAM (a path) with ARGS, the standard descriptors of CLOSED kept
+// closed; returns its exit status.
+export async function runWasi(program, args, name = program, closed = []) {
+	defaultSignalActions();
 	// No warning is printed: node:wasi's, that it is experimental, comes as it
 	// loads, and node prints warnings from a listener of its own.
 	process.removeAllListeners('warning');
@@ -51,9 +49,9 @@ export async function runWasi(program, args, name = program) {
 		version: 'preview1',
 		args: [name, ...args],
 		env,
-		stdin: standardStream(0),
-		stdout: standardStream(1),
-		stderr: standardStream(2),
+		stdin: standardStream(0, closed),
+		stdout: standardStream(1, closed),
+		stderr: standardStream(2, closed),
 		returnOnExit: true,
 	});
 	const module = await WebAssembly.compile(await readFile(program));
@@ -70,10 +68,15 @@ const invoked = (() => {
 	}
 })();
 if (invoked) {
-	const [program, ...args] = argv.slice(2);
+	let [program, ...args] = argv.slice(2);
+	let closed = [];
+	if (program?.startsWith('--closed=')) {
+		closed = program.slice('--closed='.length).split(',').filter(Boolean).map(Number);
+		[program, ...args] = args;
+	}
 	if (program === undefined) {
 		console.error('usage: wasi-run.sh PROGRAM.wasm [ARG...]');
 		exit(2);
 	}
-	exit(await runWasi(program, args));
+	exit(await runWasi(program, args, program, closed));
 }

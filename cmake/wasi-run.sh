@@ -6,5 +6,10 @@
 #   wasi-run.sh PROGRAM.wasm [ARG...]
 #
 # A standard stream closed when it starts stays closed for the program:
-# wasi-run.mjs sees to that (node would put /dev/null there).
-exec node --no-warnings "$(dirname "$0")/wasi-run.mjs" "$@"
+# node would put /dev/null there, and so wasi-run.mjs is told which are.
+closed=
+(exec 3<&0) 2>/dev/null || closed=${closed}0,
+(exec 3>&1) 2>/dev/null || closed=${closed}1,
+# Where 2 is closed, the shell's complaint goes nowhere.
+(exec 3>&2) || closed=${closed}2,
+exec node --no-warnings "$(dirname "$0")/wasi-run.mjs" ${closed:+"--closed=$closed"} "$@"

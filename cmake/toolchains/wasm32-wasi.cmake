@@ -32,7 +32,10 @@ string(JOIN " " CMAKE_CXX_FLAGS_INIT
   -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi/c++/v1
   -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi -fno-exceptions)
 # The header flags are passed to the linking driver too, which has no use for them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -Wno-unused-command-line-argument)
+# Debian's C library for WASI carries DWARF, three quarters of a linked
+# kwadrat.wasm: every program is linked without it, so that the bytes the
+# suite runs are the bytes the page and the npm package ship.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument -Wl,--strip-debug")
 
 set(kwadrat_target_root ${kwadrat_wasi_sysroot})
 set(kwadrat_emulator sh ${CMAKE_CURRENT_LIST_DIR}/../wasi-run.sh)

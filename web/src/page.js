@@ -10,12 +10,14 @@
 // the input, as a terminal's end-of-file does.
 import { ConsoleStdout, Fd, WASI, wasi as abi } from '@bjorn3/browser_wasi_shim';
 import { draw } from './picture.js';
+import { read } from './reading.js';
 
 const log = document.getElementById('log');
 const form = document.getElementById('line');
 const input = document.getElementById('input');
 const endButton = document.getElementById('end');
 const figure = document.getElementById('picture');
+const note = document.getElementById('note');
 
 // A typed line longer than this is shown in the transcript by its two ends
 // (kwadrat gets all of it): laying out megabytes of text would freeze the page.
@@ -179,8 +181,9 @@ function broken(error) {
 	const element = equation ? equation.element : log.appendChild(document.createElement('pre'));
 	element.append(span('notice', `\n[blad tej strony, nie kwadratu: ${error}]\n`));
 	element.dataset.state = 'broken';
-	input.disabled = true;
-	endButton.disabled = true;
+	for (const control of form.elements)
+		control.disabled = true;
+	figure.hidden = true;
 }
 
 // The log is aria-busy while kwadrat runs on what was typed.
@@ -191,6 +194,7 @@ function handle(action) {
 	pending = pending.then(action).catch(broken).finally(() => {
 		if (--waiting === 0)
 			log.setAttribute('aria-busy', 'false');
+		noted();
 	});
 }
 
@@ -229,18 +233,49 @@ function endOfFile() {
 		type(line);
 }
 
+// What kwadrat would make of the line if Enter were pressed now, where it
+// would stop reading before its three numbers: said under the line, and
+// nothing of it changes what kwadrat gets.
+function noted() {
+	const line = input.value;
+	let words = '';
+	if (line !== '' && equation) {
+		const text = `${equation.typed}${line}\n`;
+		const { fields, stop } = read(text);
+		if (stop !== null) {
+			const rest = text.slice(stop).split('\n')[0];
+			const shown = rest.length > 24 ? `${rest.slice(0, 24)}...` : rest;
+			const lost = ['a, b i c beda', 'b i c beda', 'c bedzie'][fields.length];
+			words = fields.length === 0 ?
+				`kwadrat nie przeczyta tu liczby: stanie na "${shown}", wiec ${lost} nan` :
+				`kwadrat przeczyta ${text.slice(0, stop).trim().split(/\s+/).join(' ')} i stanie na "${shown}": ${lost} nan`;
+			if (rest.startsWith(','))
+				words += ' (ulamki pisz z kropka: 1.5)';
+			else if (/^[xX^*]/.test(rest))
+				words += ' (wpisz same wspolczynniki a b c, bez x i ^)';
+		}
+	}
+	if (note.textContent !== words)
+		note.textContent = words;
+}
+
 form.addEventListener('submit', (event) => {
 	event.preventDefault();
 	const line = input.value;
 	input.value = '';
 	type(`${line}\n`);
+	input.focus();
 });
 
-input.addEventListener('keydown', (event) => {
+input.addEventListener('input', noted);
+
+// Ctrl-D wherever the focus is, as the button beside the line says.
+document.addEventListener('keydown', (event) => {
 	if (event.ctrlKey && !event.altKey && !event.metaKey && !event.isComposing &&
 	    (event.key === 'd' || event.key === 'D' || event.code === 'KeyD')) {
 		event.preventDefault();
 		endOfFile();
+		input.focus();
 	}
 });
 
@@ -250,7 +285,8 @@ endButton.addEventListener('click', () => {
 });
 
 // A paste goes in as it is, whatever its length; each line break in it is an
-// Enter, as in a terminal.
+// Enter, as in a terminal, and a line after an answer goes to the next
+// equation, as if typed after its prompt.
 input.addEventListener('paste', (event) => {
 	const text = event.clipboardData?.getData('text/plain');
 	if (text === undefined || text === '')
@@ -262,13 +298,16 @@ input.addEventListener('paste', (event) => {
 	const end = input.selectionEnd ?? start;
 	if (lines.length === 0) {
 		input.setRangeText(last, start, end, 'end');
+		noted();
 		return;
 	}
 	const before = input.value.slice(0, start);
 	const after = input.value.slice(end);
 	input.value = last + after;
 	input.setSelectionRange(last.length, last.length);
-	type(`${before}${lines.join('\n')}\n`);
+	lines[0] = before + lines[0];
+	for (const line of lines)
+		type(`${line}\n`);
 });
 
 // Browsers compile a wasm function when it is first called: once the prompt
@@ -280,9 +319,16 @@ function warmUp() {
 		run(program, encoder.encode(typed), true).catch(() => {});
 }
 
+// The controls and the picture are there once kwadrat runs: without
+// WebAssembly, or without this script, nothing offers what cannot be done.
 handle(async () => {
+	if (typeof WebAssembly !== 'object')
+		throw new Error('ta przegladarka nie ma WebAssembly, a kwadrat dziala w niej jako WebAssembly');
 	program = await embeddedProgram();
 	await next();
+	for (const control of form.elements)
+		control.disabled = false;
+	figure.hidden = false;
+	input.focus();
 	(window.requestIdleCallback ?? setTimeout)(warmUp);
 });
-input.focus();

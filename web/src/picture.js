@@ -1,8 +1,10 @@
 // The picture of an equation that kwadrat has answered, in SVG.  Every
 // marker stands where the number that kwadrat printed says and is labelled
 // with its digits, so the picture cannot contradict the text; the curve is
-// drawn from the coefficients as they were typed, read here for drawing
-// only, and only where they agree with kwadrat's echo of them.
+// drawn from the coefficients as they were typed, read by kwadrat's rule,
+// and only where they agree with kwadrat's echo of them.
+
+import { float32, read } from './reading.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 // The picture is drawn at the width it is shown at, so that its text keeps
@@ -38,45 +40,11 @@ function valueOf(printed) {
 	}
 }
 
-// --- the coefficients as typed, as %f %f %f reads them -------------------------
-
-const space = /[ \t\n\v\f\r]*/y;
-const number = /[+-]?(?:0[xX](?:[0-9a-fA-F]+\.?[0-9a-fA-F]*|\.[0-9a-fA-F]+)(?:[pP][+-]?\d+)?|(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|[iI][nN][fF](?:[iI][nN][iI][tT][yY])?|[nN][aA][nN](?:\([0-9A-Za-z_]*\))?)/y;
-
-function hexadecimal(text) {
-	const [, whole, fraction = '', exponent = '0'] =
-		/^[+-]?0[xX]([0-9a-fA-F]*)(?:\.([0-9a-fA-F]*))?(?:[pP]([+-]?\d+))?$/.exec(text);
-	const digits = (whole + fraction).replace(/^0+/, '');
-	const used = digits.slice(0, 13);
-	const power = 4 * (digits.length - used.length - fraction.length) + Number(exponent);
-	return used === '' ? 0 : parseInt(used, 16) * 2 ** power;
-}
-
+// The coefficients as typed, as kwadrat reads them: NaN where it converts none.
 function typedCoefficients(typed) {
-	const values = [NaN, NaN, NaN];
-	let at = 0;
-	for (let i = 0; i < 3; i++) {
-		space.lastIndex = at;
-		space.exec(typed);
-		number.lastIndex = space.lastIndex;
-		const match = number.exec(typed);
-		if (match === null)
-			break;
-		at = number.lastIndex;
-		const text = match[0];
-		const unsigned = text.replace(/^[+-]/, '').toLowerCase();
-		const negative = text.startsWith('-');
-		let value;
-		if (unsigned.startsWith('inf'))
-			value = Infinity;
-		else if (unsigned.startsWith('nan'))
-			value = NaN;
-		else if (unsigned.startsWith('0x'))
-			value = hexadecimal(text);
-		else
-			value = Number(unsigned);
-		values[i] = Math.fround(negative ? -value : value);
-	}
+	const values = read(typed).fields.map(float32);
+	while (values.length < 3)
+		values.push(NaN);
 	return values;
 }
 
@@ -415,8 +383,8 @@ function drawn(figure, output, typed) {
 		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
 		width: WIDTH,
 		height: HEIGHT,
-		role: 'img',
-		'aria-labelledby': 'picture-words',
+		// The caption says what the picture shows, and names the figure.
+		'aria-hidden': 'true',
 	});
 	const [outcome, words] = picture(svg, output, typed);
 	const echoed = lines.echo.exec(output);

@@ -229,12 +229,45 @@ async function noOverflow(page) {
 	assert.ok(scroll <= width, `the page is ${scroll} px wide in a ${width} px window`);
 }
 
+// The names of the custom sections of the wasm module BYTES.
+function customSections(bytes) {
+	const names = [];
+	let at = 8;
+	const leb = () => {
+		let value = 0;
+		for (let shift = 0; ; shift += 7) {
+			const byte = bytes[at++];
+			value += (byte & 0x7f) * 2 ** shift;
+			if (byte < 0x80)
+				return value;
+		}
+	};
+	while (at < bytes.length) {
+		const id = bytes[at++];
+		const size = leb();
+		const end = at + size;
+		if (id === 0) {
+			const length = leb();
+			names.push(bytes.subarray(at, at + length).toString('utf8'));
+		}
+		at = end;
+	}
+	return names;
+}
+
+test('the page ships kwadrat.wasm without debug sections', () => {
+	const sections = customSections(wasm);
+	assert.ok(sections.includes('name'), `custom sections: ${sections}`);
+	assert.deepEqual(sections.filter((name) => name.startsWith('.debug')), []);
+});
+
 for (const name of chosenBrowsers()) {
 	describe(name, { concurrency: false }, () => {
 		let browser;
 		const shot = new Set();
 		before(async () => {
 			browser = await launch(name);
+			console.log(`${name}: ${await browser.version()}`);
 		});
 		after(async () => {
 			await browser?.close();
@@ -423,6 +456,106 @@ for (const name of chosenBrowsers()) {
 			await page.close();
 		});
 
+		test('a paste of two whole lines answers both: the second after the first answer, as typed after its prompt', async () => {
+			const { page, problems } = await opened(browser);
+			await paste(page, { text: '1 -3 2\n1 2 1\n' });
+			await settled(page);
+			const runs = await transcript(page);
+			assert.equal(runs.length, 3);
+			assert.equal(runs[0].text, `${PROMPT}1 -3 2\n${consoleRun('1 -3 2\n').slice(PROMPT.length)}`);
+			assert.equal(runs[1].text, `${PROMPT}1 2 1\n${consoleRun('1 2 1\n').slice(PROMPT.length)}`);
+			assert.equal(runs[2].text, PROMPT);
+			assert.equal(await page.$eval('#input', (input) => input.value), '');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('focus returns to the line after either button', async () => {
+			const { page, problems } = await opened(browser);
+			await page.keyboard.type('1 -3');
+			await page.click('#line button[type=submit]');
+			await settled(page);
+			assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+			// The space ends the number: kwadrat answers without waiting for more.
+			await page.keyboard.type('2 ');
+			await page.click('#end');
+			await settled(page);
+			assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+			const [run] = await transcript(page);
+			assert.equal(run.output, consoleRun('1 -3\n2 '));
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('Ctrl-D ends the input wherever the focus is', async () => {
+			for (const where of ['#end', '#line button[type=submit]', '#log']) {
+				const { page, problems } = await opened(browser);
+				await page.keyboard.type('1 2');
+				await page.focus(where);
+				for (let i = 0; i < 2; i++) {
+					await page.keyboard.down('Control');
+					await page.keyboard.press('d');
+					await page.keyboard.up('Control');
+					await settled(page);
+				}
+				const [run] = await transcript(page);
+				assert.equal(run.state, 'done', where);
+				assert.equal(run.output, consoleRun('1 2'), where);
+				assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
+
+		test('Tab and Shift-Tab move on through the page and back, as on any page', async () => {
+			const { page, problems } = await opened(browser);
+			const focused = () => page.evaluate(() => {
+				const element = document.activeElement;
+				return element.id || element.getAttribute('type') || element.tagName.toLowerCase();
+			});
+			const steps = [];
+			for (const key of ['Tab', 'Tab', 'Tab']) {
+				await page.keyboard.press(key);
+				steps.push(await focused());
+			}
+			assert.deepEqual(steps.slice(0, 2), ['submit', 'end']);
+			assert.ok(!['input', 'submit', 'end'].includes(steps[2]), `Tab from the last control went to ${steps[2]}`);
+			const back = [];
+			await page.focus('#end');
+			for (let i = 0; i < 3; i++) {
+				await page.keyboard.down('Shift');
+				await page.keyboard.press('Tab');
+				await page.keyboard.up('Shift');
+				back.push(await focused());
+			}
+			assert.deepEqual(back, ['submit', 'input', 'log']);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('before Enter, a note under the line says where kwadrat would stop reading; kwadrat gets the line as typed', async () => {
+			const { page, problems } = await opened(browser);
+			const note = () => page.$eval('#note', (element) => element.textContent);
+			assert.equal(await note(), '');
+			assert.match(await page.$eval('#input', (input) => input.getAttribute('aria-describedby')), /\bnote\b/);
+			await page.keyboard.type('1,5 2 1');
+			assert.match(await note(), /przeczyta 1 i stanie na ",5 2 1": b i c beda nan \(ulamki pisz z kropka/);
+			await page.keyboard.press('Enter');
+			await settled(page);
+			const [run] = await transcript(page);
+			assert.equal(run.output, consoleRun('1,5 2 1\n'));
+			assert.equal(await note(), '');
+			await page.keyboard.type('2x^2 3x 1');
+			assert.match(await note(), /przeczyta 2 i stanie na "x\^2 3x 1".*bez x/);
+			await page.keyboard.press('Backspace');
+			for (let i = 0; i < 8; i++)
+				await page.keyboard.press('Backspace');
+			await page.keyboard.type('2 3');
+			assert.equal(await note(), '');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
 		// A line of megabytes, pasted: kwadrat reads what it reads of it, and
 		// the page neither freezes nor lays out megabytes of text.
 		const huge = [
@@ -449,6 +582,111 @@ for (const name of chosenBrowsers()) {
 				await noOverflow(page);
 				assert.deepEqual(problems, []);
 				await page.close();
+			});
+		}
+
+		// Printed to PDF after more equations than the transcript's box shows:
+		// every run's words on paper, in order, with the picture and its
+		// caption after them, and nothing of the form.
+		test('prints the whole transcript and its picture, without the form', async () => {
+			const { page, problems } = await opened(browser);
+			const typed = [...OUTCOMES, ...OUTCOMES.slice(0, 3)];
+			for (const line of typed) {
+				await page.keyboard.type(line);
+				await page.keyboard.press('Enter');
+				await settled(page);
+			}
+			const runs = await transcript(page);
+			const pdf = join(shots, `${name}-printed.pdf`);
+			await page.pdf({ path: pdf, format: 'A4' });
+			const pages = Number(/^Pages:\s+(\d+)$/m.exec(pdfTool('pdfinfo', pdf))[1]);
+			const words = (text) => text.split(/\s+/).filter(Boolean).join(' ');
+			const printed = Array.from({ length: pages }, (_, i) =>
+				words(pdfTool('pdftotext', '-f', String(i + 1), '-l', String(i + 1), pdf, '-')));
+			const all = printed.join(' ');
+			let from = 0;
+			for (const run of runs) {
+				const at = all.indexOf(words(run.text), from);
+				assert.ok(at >= 0, `the printed page lacks, or misplaces, ${JSON.stringify(run.text)}`);
+				from = at;
+			}
+			const caption = words(await page.$eval('#picture-words', (element) => element.textContent));
+			const last = printed.findIndex((text) => text.includes(caption));
+			assert.ok(last >= 0, `no caption "${caption}" printed`);
+			assert.ok(printed[last].includes('i tyle dobranoc'), 'the picture is printed on a page of its own');
+			assert.ok(all.indexOf(caption) > all.lastIndexOf('i tyle dobranoc'), 'the picture is printed before the transcript ends');
+			for (const form of ['twoja linia', 'koniec wejscia', 'wpisz a b c'])
+				assert.ok(!all.includes(form), `"${form}" printed`);
+			assert.ok(pages <= 2, `${pages} pages`);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// What a page offers, and says, where it cannot run kwadrat.
+		const offered = (page) => page.evaluate(() => ({
+			enabled: [...document.querySelectorAll('input, button')].filter((control) => !control.disabled).length,
+			pictureShown: !document.getElementById('picture').hidden,
+			text: document.body.innerText,
+		}));
+
+		test('without WebAssembly the page says so and offers no control', async () => {
+			const { page, problems } = await guardedPage(browser, url, { beforeLoad: () => { delete globalThis.WebAssembly; } });
+			await page.goto(url);
+			await settled(page);
+			const { enabled, pictureShown, text } = await offered(page);
+			assert.equal(enabled, 0);
+			assert.equal(pictureShown, false);
+			assert.match(text, /nie ma WebAssembly/);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('without JavaScript the page says so and offers no control', { skip: name === 'firefox' && 'puppeteer turns off JavaScript in Chromium alone' }, async () => {
+			const { page, problems } = await guardedPage(browser, url);
+			await page.setJavaScriptEnabled(false);
+			await page.goto(url, { waitUntil: 'load' });
+			const { enabled, pictureShown, text } = await offered(page);
+			assert.equal(enabled, 0);
+			assert.equal(pictureShown, false);
+			assert.match(text, /potrzebuje JavaScriptu/);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// axe-core in the page, in each colour scheme, at a desktop's and a
+		// phone's width, before anything is typed and after each outcome.
+		for (const scheme of ['light', 'dark', 'forced']) {
+			test(`axe-core: no violation of WCAG 2.2 AA or best practice, text at 7:1, ${scheme} colours, before input and after each outcome`, async () => {
+				const schemed = name === 'firefox' && scheme !== 'light' ?
+					await launch(name, { extraPrefsFirefox: firefoxSchemes[scheme] }) : browser;
+				try {
+					for (const viewport of [{ width: 1280, height: 800 }, PHONE]) {
+						const guarded = await guardedPage(schemed, url);
+						const { page, problems } = guarded;
+						if (name === 'chromium')
+							await chromiumScheme(page, scheme);
+						await page.setViewport(viewport);
+						await page.goto(url);
+						await settled(page);
+						assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), scheme === 'forced');
+						assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+						const found = [];
+						for (const typed of ['', ...OUTCOMES]) {
+							if (typed !== '') {
+								await page.keyboard.type(typed);
+								await page.keyboard.press('Enter');
+								await settled(page);
+							}
+							found.push(...(await axeViolations(page)).map((v) => `${viewport.width} px, after "${typed}": ${v}`));
+						}
+						assert.deepEqual(found, []);
+						assert.deepEqual(problems, []);
+						await page.close();
+					}
+				} finally {
+					if (schemed !== browser)
+						await schemed.close();
+				}
 			});
 		}
 
@@ -479,6 +717,50 @@ for (const name of chosenBrowsers()) {
 					await darkBrowser.close();
 			}
 		});
+	});
+}
+
+// Poppler's pdfinfo or pdftotext on a PDF; what it prints.
+function pdfTool(tool, ...args) {
+	const run = spawnSync(tool, args, { encoding: 'utf8' });
+	assert.equal(run.error, undefined, `${tool}: ${run.error} (Debian's poppler-utils)`);
+	assert.equal(run.status, 0, run.stderr);
+	return run.stdout;
+}
+
+// An input of each outcome: two roots, one, a line, a complex pair, no
+// equation, a root that cannot be drawn.
+const OUTCOMES = ['1 -3 2', '1 2 1', '0 2 -4', '1 2 5', '0 0 5', 'nan 1 1'];
+
+// Firefox under puppeteer emulates no media feature: a browser started with
+// the preference.
+const firefoxSchemes = {
+	dark: { 'layout.css.prefers-color-scheme.content-override': 0 },
+	forced: { 'browser.display.document_color_use': 2 },
+};
+
+async function chromiumScheme(page, scheme) {
+	const session = await page.createCDPSession();
+	await session.send('Emulation.setEmulatedMedia', {
+		features: [
+			{ name: 'prefers-color-scheme', value: scheme === 'dark' ? 'dark' : 'light' },
+			{ name: 'forced-colors', value: scheme === 'forced' ? 'active' : 'none' },
+		],
+	});
+}
+
+const axeSource = readFileSync(join(required('KWADRAT_MODULES'), 'axe-core', 'axe.min.js'), 'utf8');
+
+// axe-core's findings on the page as it stands: every rule of WCAG 2.0 to
+// 2.2 at A and AA, the best practices, and text contrast at AAA's 7:1.
+async function axeViolations(page) {
+	await page.evaluate(axeSource);
+	return page.evaluate(async () => {
+		const { violations } = await window.axe.run(document, {
+			runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+			rules: { 'color-contrast-enhanced': { enabled: true } },
+		});
+		return violations.map((v) => `${v.id}: ${v.nodes.map((n) => `${n.target.join(' ')} (${n.failureSummary})`).join('; ')}`);
 	});
 }
 

@@ -1,0 +1,85 @@
+#!/bin/sh
+# Runs a kwadrat command through each case of streams.cases and shows where
+# its exit status or standard error differs; prints N passed, N failed.
+#
+#   streams.sh KWADRAT [ARG...]
+#
+# KWADRAT is run in the background for reader-gone and SIGUSR1, and must be
+# the process its shell starts (a script that execs node, not one that
+# forks it).
+set -u
+cases=$(dirname "$0")/streams.cases
+tmp=$(mktemp -d) || exit 2
+trap 'rm -rf "$tmp"' EXIT
+printf '1 -3 2\n' >"$tmp/in"
+
+# Waits up to ten seconds for FILE to be written to.
+written() {
+	n=0
+	while [ ! -s "$1" ] && [ "$n" -lt 200 ]; do
+		sleep 0.05
+		n=$((n + 1))
+	done
+}
+
+# Waits for the background run PID; its status in $got.  A run that lives
+# ten seconds more is killed.
+reaped() {
+	(sleep 10 && kill -KILL "$1" 2>/dev/null) &
+	watchdog=$!
+	wait "$1"
+	got=$?
+	kill "$watchdog" 2>/dev/null
+}
+
+# Runs the command "$@" as HOW ($how) says: its status in $got, its standard
+# error in $tmp/err.
+run() {
+	rm -f "$tmp/to" "$tmp/from" "$tmp/out"
+	case $how in
+	reader-gone)
+		mkfifo "$tmp/to" "$tmp/from"
+		"$@" <"$tmp/to" >"$tmp/from" 2>"$tmp/err" &
+		pid=$!
+		exec 3>"$tmp/to"
+		head -c 5 <"$tmp/from" >/dev/null
+		cat "$tmp/in" >&3
+		exec 3>&-
+		reaped "$pid"
+		;;
+	SIGUSR1)
+		mkfifo "$tmp/to"
+		"$@" <"$tmp/to" >"$tmp/out" 2>"$tmp/err" &
+		pid=$!
+		exec 3>"$tmp/to"
+		written "$tmp/out"
+		kill -USR1 "$pid"
+		reaped "$pid"
+		exec 3>&-
+		;;
+	*)
+		eval "\"\$@\" <\"\$tmp/in\" >\"\$tmp/out\" 2>\"\$tmp/err\" $how"
+		got=$?
+		;;
+	esac
+}
+
+passed=0 failed=0
+while read -r status how error; do
+	case $status in '#'* | '') continue ;; esac
+	run "$@"
+	if [ -n "$error" ]; then
+		printf '%s\n' "$error" >"$tmp/expected-err"
+	else
+		: >"$tmp/expected-err"
+	fi
+	if [ "$got" = "$status" ] && cmp -s "$tmp/expected-err" "$tmp/err"; then
+		passed=$((passed + 1))
+	else
+		failed=$((failed + 1))
+		echo "streams: $how: status $got, expected $status; standard error:"
+		cat "$tmp/err"
+	fi
+done <"$cases"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
