@@ -4,7 +4,8 @@
 # changelog, and the program unpacked from it solves one case of the dialogue
 # table through the build's emulator.  A Linux archive's program loads no
 # library and solves it in an empty root too.  A Debian package passes
-# lintian, holds what it must, and its program solves the case.
+# lintian with no tag at all, pedantic and informational ones too, holds
+# what it must, and its program solves the case.
 #
 #   release-archive.sh BUILD_DIR
 set -eu
@@ -76,7 +77,7 @@ fi
 
 for deb in "$build"/kwadrat_*.deb; do
 	[ -f "$deb" ] || continue
-	verdict=$(lintian --fail-on error,warning "$deb" 2>&1) || {
+	verdict=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1) || {
 		echo "$verdict"
 		fail "lintian rejects ${deb##*/}"
 	}
