@@ -9,9 +9,15 @@
 # relink.  Run by archive.sh, which puts the notice into the archive; the
 # packages are left in BUILD_DIR/release-stage/linked for the buildinfo.
 #
-#   licences.sh SOURCE_DIR BUILD_DIR NAME >NOTICE
+#   licences.sh SOURCE_DIR BUILD_DIR NAME [OUTPUT] >NOTICE
 #
-# NAME is the archive's, for the notice to say what it is of.
+# NAME is the archive's, for the notice to say what it is of.  With OUTPUT,
+# the notice is written there instead.
+#
+#   licences.sh expression BUILD_DIR
+#
+# prints the SPDX expression of all the program holds, kwadrat's MIT and
+# the licences of what is linked into it: the npm package's license.
 #
 #   licences.sh check
 #
@@ -90,11 +96,29 @@ if [ "$1" = check ]; then
 	exit
 fi
 
+if [ "$1" = expression ]; then
+	# An expression with OR is kept whole; the others' licences once each.
+	sh "$here/linked.sh" "$2" | while read -r package rest; do
+		expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
+		case $expression in
+		*' OR '*) echo "($expression)" ;;
+		*) echo "$expression" | sed 's/ AND /\n/g' ;;
+		esac
+	done | awk 'BEGIN { terms = "MIT"; seen["MIT"] = 1 }
+		!seen[$0]++ { terms = terms " AND " $0 }
+		END { print terms }'
+	exit
+fi
+
 src=$1 build=$2 name=$3
 stage=$build/release-stage
 mkdir -p "$stage"
 sh "$here/linked.sh" "$build" >"$stage/linked"
 [ -s "$stage/linked" ] || fail "the linker's map names no Debian package in $name's program"
+if [ -n "${4:-}" ]; then
+	trap 'rm -f "$4.new"' EXIT
+	exec >"$4.new"
+fi
 
 cat <<EOF
 The third-party code in $name
@@ -105,7 +129,7 @@ package, its version, its source package and version, and the licence of
 what the program takes from it (an SPDX expression).
 
 EOF
-while read -r package version source source_version; do
+while read -r package version source source_version architecture; do
 	expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
 	shows "$package" "$expression"
 	printf '  %s %s (source %s %s): %s\n' "$package" "$version" "$source" "$source_version" "$expression"
@@ -150,3 +174,4 @@ done | awk -F '\t' '!seen[$1]++' | while IFS="$(printf '\t')" read -r file text;
 	printf '\n==== %s\n\n' "$file"
 	cat "$file"
 done
+[ -z "${4:-}" ] || mv "$4.new" "$4"
