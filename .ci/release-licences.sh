@@ -2,7 +2,8 @@
 # The licences in a build folder's release: its archive holds the notice of
 # the third-party code in its program, and that notice names every package
 # the buildinfo lists as linked, at the recorded version, with the whole of
-# that package's copyright file.  licences.sh's table agrees with the
+# that package's copyright file; a program holding glibc is told the source
+# of that glibc and how to relink.  licences.sh's table agrees with the
 # copyright file of every package of it installed here, and refuses a row
 # naming a licence its package's copyright file does not show.
 #
@@ -43,6 +44,14 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
 		awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { i++ } END { exit i < n }' \
 		    "$copyright" "$notice" || fail "${archive##*/}'s notice leaves out some of $copyright"
 		echo "${archive##*/}: $name $version and its copyright file"
+		case $name in libc6-dev | libc6-dev-*-cross)
+			said=$(tr '\n' ' ' <"$notice")
+			echo "$said" | grep -q "That glibc is Debian's $name $version, built from its source package [^ ]* [^ ]*: apt-get source" ||
+			    fail "${archive##*/}'s notice does not say which glibc source it holds"
+			echo "$said" | grep -q 'To relink the program with a changed glibc, take kwadrat.s source at commit' ||
+			    fail "${archive##*/}'s notice does not say how to relink"
+			echo "${archive##*/}: the source of glibc $version, and how to relink" ;;
+		esac
 	done
 	rm -rf "$unpacked"
 done

@@ -135,21 +135,28 @@ while read -r package version source source_version architecture; do
 	printf '  %s %s (source %s %s): %s\n' "$package" "$version" "$source" "$source_version" "$expression"
 done <"$stage/linked"
 
-glibc=$(awk '$3 == "glibc" { print $4; exit }' "$stage/linked")
+# glibc is libc6-dev, or libc6-dev-ARCH-cross for another machine, whose
+# source package cross-toolchain-base holds glibc's.
+glibc=$(awk '$1 ~ /^libc6-dev(-.*-cross)?$/ { print $1, $2, $3, $4; exit }' "$stage/linked")
 if [ -n "$glibc" ]; then
+	read -r package version source source_version <<-EOF
+	$glibc
+	EOF
 	commit=$(sh "$here/checkout.sh" "$src" commit 2>/dev/null) || commit='the one its buildinfo records'
 	cat <<EOF
 
 The program is statically linked with the GNU C Library (glibc), under
 the GNU Lesser General Public License, version 2.1 or later. That glibc
-is Debian's source package glibc $glibc: apt-get source glibc=$glibc
-gets it, as does Debian's snapshot archive once Debian has replaced it.
-To relink the program with a changed glibc, take kwadrat's source at
-commit $commit (the whole rest of the
-program), and the buildinfo published beside this archive, which names
-every package and option that made it: build its release target as
-doc/releases.md tells, with your glibc installed in place of the recorded
-one (release/rebuild.sh makes a root of the recorded packages for that).
+is Debian's $package $version, built from its source package
+$source $source_version: apt-get source $source=$source_version
+gets that source, as does Debian's snapshot archive once Debian has
+replaced it. To relink the program with a changed
+glibc, take kwadrat's source at commit $commit
+(the whole rest of the program), and the buildinfo published beside this
+archive, which names every package and option that made it: build its
+release target as doc/releases.md tells, with your glibc installed in
+place of the recorded one (release/rebuild.sh makes a root of the recorded
+packages for that).
 EOF
 fi
 
