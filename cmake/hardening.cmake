@@ -4,10 +4,10 @@
 # gives with hardening=-all: the optimisation and debugging flags stay the
 # build's, whose exactness the suite proves.  PIE is GCC's default on
 # Debian, so dpkg-buildflags adds nothing for it.
-# Without dpkg-buildflags there is no kwadrat_hardening, and so no package.
+# Without dpkg-buildflags there is no kwadrat_hardening, and no release.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT DPKG_BUILDFLAGS)
-  message(WARNING "dpkg-buildflags not found: the release holds no Debian package (apt-get install dpkg-dev)")
+  message(STATUS "dpkg-buildflags not found: no release can be made here, as its Debian package takes its hardening flags from it (apt-get install dpkg-dev)")
   return()
 endif()
 add_library(kwadrat_hardening INTERFACE)
