@@ -34,7 +34,7 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
 	case $archive in *wasm32*)
 		[ -f "${notice%/*}/kwadrat.wasm" ] || fail "${archive##*/}'s notice is not beside kwadrat.wasm" ;;
 	esac
-	echo "$linked" | while read -r package equals version; do
+	echo "$linked" | while read -r package _ version; do
 		name=${package%%:*} version=${version%)}
 		grep -q "^  $name $version " "$notice" ||
 		    fail "${archive##*/}'s notice does not name $name $version"

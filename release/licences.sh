@@ -129,7 +129,7 @@ package, its version, its source package and version, and the licence of
 what the program takes from it (an SPDX expression).
 
 EOF
-while read -r package version source source_version architecture; do
+while read -r package version source source_version _; do
 	expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
 	shows "$package" "$expression"
 	printf '  %s %s (source %s %s): %s\n' "$package" "$version" "$source" "$source_version" "$expression"
