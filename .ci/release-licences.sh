@@ -44,7 +44,7 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
 		awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { i++ } END { exit i < n }' \
 		    "$copyright" "$notice" || fail "${archive##*/}'s notice leaves out some of $copyright"
 		echo "${archive##*/}: $name $version and its copyright file"
-		case $name in libc6-dev | libc6-dev-*-cross)
+		case $name in libc6-dev | libc6-dev-*-cross | libc6.1-dev | libc6.1-dev-*-cross)
 			said=$(tr '\n' ' ' <"$notice")
 			echo "$said" | grep -q "That glibc is Debian's $name $version, built from its source package [^ ]* [^ ]*: apt-get source" ||
 			    fail "${archive##*/}'s notice does not say which glibc source it holds"

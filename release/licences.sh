@@ -135,9 +135,9 @@ while read -r package version source source_version _; do
 	printf '  %s %s (source %s %s): %s\n' "$package" "$version" "$source" "$source_version" "$expression"
 done <"$stage/linked"
 
-# glibc is libc6-dev, or libc6-dev-ARCH-cross for another machine, whose
-# source package cross-toolchain-base holds glibc's.
-glibc=$(awk '$1 ~ /^libc6-dev(-.*-cross)?$/ { print $1, $2, $3, $4; exit }' "$stage/linked")
+# glibc is libc6-dev (libc6.1-dev on Alpha), or libc6-dev-ARCH-cross for
+# another machine, whose source package cross-toolchain-base holds glibc's.
+glibc=$(awk '$1 ~ /^libc6(\.1)?-dev(-.*-cross)?$/ { print $1, $2, $3, $4; exit }' "$stage/linked")
 if [ -n "$glibc" ]; then
 	read -r package version source source_version <<-EOF
 	$glibc
