@@ -20,7 +20,7 @@ versions() {
 rm -rf "$dir"
 mkdir -p "$dir"
 git clone -q . "$dir/src"
-sh release/debian-root.sh -p bookworm "$dir/root" cmake make g++ git
+sh release/debian-root.sh -p bookworm "$dir/root" cmake make g++ git dpkg-dev
 (cd "$dir/src" && sh "$src/release/in-root.sh" "$dir/root" sh -c \
     'cmake -S . -B build-release -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build-release --target release') \
     >"$dir/release.log" 2>&1 || { cat "$dir/release.log"; fail "the release cannot be made in the point release's root"; }

@@ -4,7 +4,9 @@
 # changelog, and the program unpacked from it solves one case of the dialogue
 # table through the build's emulator.  A Linux archive's program loads no
 # library and solves it in an empty root too.  A Debian package passes
-# lintian, holds what it must, and its program solves the case.
+# lintian with no tag at all, pedantic and informational ones too, holds
+# what it must, and its program solves the case.  The archive holds the
+# licences of what its program links (release-licences.sh).
 #
 #   release-archive.sh BUILD_DIR
 set -eu
@@ -76,7 +78,7 @@ fi
 
 for deb in "$build"/kwadrat_*.deb; do
 	[ -f "$deb" ] || continue
-	verdict=$(lintian --fail-on error,warning "$deb" 2>&1) || {
+	verdict=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1) || {
 		echo "$verdict"
 		fail "lintian rejects ${deb##*/}"
 	}
@@ -90,3 +92,6 @@ for deb in "$build"/kwadrat_*.deb; do
 	solves $emulator "$build/deb-root/usr/bin/kwadrat"
 	echo "${deb##*/}: lintian passes it; its program ($(dpkg-deb -f "$deb" Depends)) solves 1 -3 2"
 done
+
+# What the archive holds of others', and their licences.
+sh "$src/.ci/release-licences.sh" "$build"

@@ -21,7 +21,7 @@ rebuilt() {
 	mkdir -p "$dir"
 	git clone -q . "$dir/src"
 	# shellcheck disable=SC2086
-	sh release/debian-root.sh bookworm "$dir/root" cmake make git $2 || return 1
+	sh release/debian-root.sh bookworm "$dir/root" cmake make git dpkg-dev $2 || return 1
 	(cd "$dir/src" && sh "$top/release/in-root.sh" "$dir/root" env npm_config_registry="$registry" npm_config_cafile=/etc/ssl/certs/ca-certificates.crt sh -c "cmake -S . -B build-release \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF &&
 	    cmake --build build-release --target release") || return 1

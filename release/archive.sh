@@ -39,6 +39,11 @@ if [ -n "$STRIP" ]; then
 		fail "$NAME's program is dynamically linked: configure with -DKWADRAT_STATIC=ON"
 	fi
 fi
+# The licences of the third-party code in the program: beside a
+# kwadrat.wasm, which is taken on its own, else beside the LICENSE.
+notice=$(find "$stage/$NAME" -name kwadrat.wasm)
+[ -n "$notice" ] || notice=$(find "$stage/$NAME" -name LICENSE)
+sh "$src/release/licences.sh" "$src" "$build" "$NAME" >"${notice%/*}/THIRD-PARTY-NOTICES"
 # Modes as a umask of 022 makes them, and one time for everything.
 chmod -R u=rwX,go=rX "$stage/$NAME"
 find "$stage/$NAME" -exec touch -h -d "@$epoch" {} +

@@ -284,6 +284,10 @@ info=$build/kwadrat-$(listed version)-$(listed target).buildinfo
 	done <"$probe/made"
 	echo 'Installed-Build-Depends:'
 	cat "$probe/depends"
+	# What the link put into the program, whose licences the archive holds
+	# (see licences.sh).
+	echo 'Linked-Packages:'
+	awk '{ printf " %s:%s (= %s)\n", $1, $5, $2 }' "$stage/linked"
 	if grep -q '^file ' "$probe/found"; then
 		echo 'Unpackaged-Files:'
 		sed -n 's/^file / /p' "$probe/found"

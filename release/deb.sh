@@ -80,12 +80,13 @@ awk -v maintainer="$MAINTAINER" '
 	END { close_entry() }' "$src/CHANGELOG.md" | gzip -9n >"$doc/changelog.gz"
 
 # Depends from what the program loads: glibc, at the newest symbol
-# version it asks for.
+# version it asks for.  Its loader is glibc's too: the stack protector's
+# guard lives there on some machines (arm64, mips).
 program=$root/usr/bin/kwadrat
 depends=
 for lib in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
 	case $lib in
-	libc.so.6|libm.so.6)
+	libc.so.6|libm.so.6|ld-linux*.so.*|ld.so.*|ld64.so.*)
 		glibc=$(readelf -V "$program" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' |
 		    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1)
 		package="libc6 (>= $glibc)" ;;

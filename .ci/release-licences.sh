@@ -1,0 +1,72 @@
+#!/bin/sh
+# The licences in a build folder's release: its archive holds the notice of
+# the third-party code in its program, and that notice names every package
+# the buildinfo lists as linked, at the recorded version, with the whole of
+# that package's copyright file; a program holding glibc is told the source
+# of that glibc and how to relink.  licences.sh's table agrees with the
+# copyright file of every package of it installed here, and refuses a row
+# naming a licence its package's copyright file does not show.
+#
+#   release-licences.sh BUILD_DIR
+set -eu
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+
+fail() {
+	echo "release-licences.sh: $*" >&2
+	exit 1
+}
+
+info=$(echo "$build"/kwadrat-*.buildinfo)
+[ -f "$info" ] || fail "no buildinfo in $build: make the release first"
+linked=$(sed -n '/^Linked-Packages:/,/^[^ ]/s/^ //p' "$info")
+[ -n "$linked" ] || fail "${info##*/} lists no package linked into the program"
+
+for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
+	[ -f "$archive" ] || continue
+	unpacked=$build/licences-unpacked
+	rm -rf "$unpacked"
+	mkdir "$unpacked"
+	(cd "$unpacked" && cmake -E tar xf "$archive")
+	notice=$(find "$unpacked" -name THIRD-PARTY-NOTICES)
+	[ -n "$notice" ] && [ "$(echo "$notice" | wc -l)" -eq 1 ] ||
+	    fail "${archive##*/} holds no THIRD-PARTY-NOTICES, or more than one"
+	case $archive in *wasm32*)
+		[ -f "${notice%/*}/kwadrat.wasm" ] || fail "${archive##*/}'s notice is not beside kwadrat.wasm" ;;
+	esac
+	echo "$linked" | while read -r package _ version; do
+		name=${package%%:*} version=${version%)}
+		grep -q "^  $name $version " "$notice" ||
+		    fail "${archive##*/}'s notice does not name $name $version"
+		copyright=/usr/share/doc/$name/copyright
+		# The notice holds the copyright file whole: as many of its lines
+		# as it has are found in the notice in its order.
+		awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { i++ } END { exit i < n }' \
+		    "$copyright" "$notice" || fail "${archive##*/}'s notice leaves out some of $copyright"
+		echo "${archive##*/}: $name $version and its copyright file"
+		case $name in libc6-dev | libc6-dev-*-cross | libc6.1-dev | libc6.1-dev-*-cross)
+			said=$(tr '\n' ' ' <"$notice")
+			echo "$said" | grep -q "That glibc is Debian's $name $version, built from its source package [^ ]* [^ ]*: apt-get source" ||
+			    fail "${archive##*/}'s notice does not say which glibc source it holds"
+			echo "$said" | grep -q 'To relink the program with a changed glibc, take kwadrat.s source at commit' ||
+			    fail "${archive##*/}'s notice does not say how to relink"
+			echo "${archive##*/}: the source of glibc $version, and how to relink" ;;
+		esac
+	done
+	rm -rf "$unpacked"
+done
+
+sh "$src/release/licences.sh" check
+
+# A row that claims a licence its package's copyright file does not give.
+wrong=$(mktemp -d)
+trap 'rm -rf "$wrong"' EXIT
+cp "$src/release/licences.sh" "$src/release/linked.sh" "$wrong/"
+package=$(echo "$linked" | sed -n '1s/:.*//p')
+printf '%s ZPL-2.1\n' "$package" >"$wrong/licences.table"
+if sh "$wrong/licences.sh" check >"$wrong/log" 2>&1; then
+	cat "$wrong/log"
+	fail "licences.sh takes ZPL-2.1 for $package, which its copyright file does not give"
+fi
+grep "does not say" "$wrong/log"
+echo "licences.sh refuses a row giving $package a licence its copyright file does not"

@@ -1,0 +1,99 @@
+#!/bin/sh
+# Gathers the releases of the build folders given, as a releaser does, with
+# a throwaway key made in a temporary GNUPGHOME; verifies SHA256SUMS.asc
+# with gpg, gpgv and sqv and the files with sha256sum, as doc/releases.md
+# tells a user to; then shows that a changed artifact fails sha256sum, that
+# a changed line of SHA256SUMS fails every signature check, and that the SBOM
+# check refuses a changed sum and a field CycloneDX 1.6 does not have.
+#
+#   release-signed.sh BUILD_DIR...
+set -eu
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=$src/build-signed
+release=$work/release
+
+fail() {
+	echo "release-signed.sh: $*" >&2
+	exit 1
+}
+# Runs a check that must refuse, for the reason its output says (a pattern
+# of grep): its success, or a refusal for another reason, fails.
+refuses() {
+	what=$1 reason=$2
+	shift 2
+	if "$@" >"$work/refused.log" 2>&1 || ! grep -q "$reason" "$work/refused.log"; then
+		cat "$work/refused.log"
+		fail "$* takes $what, or refuses it for another reason than \"$reason\""
+	fi
+	echo "refused, $what: $(grep -m 1 "$reason" "$work/refused.log")"
+}
+
+rm -rf "$work"
+mkdir -p "$work/gnupg"
+chmod 700 "$work/gnupg"
+export GNUPGHOME="$work/gnupg"
+# The agent gpg starts for the key ends with this script, however it ends.
+trap 'gpgconf --kill gpg-agent' EXIT
+gpg --batch --passphrase '' --quick-gen-key 'kwadrat CI throwaway <ci@kwadrat.invalid>' ed25519 sign 1d \
+    2>"$work/key.log" || { cat "$work/key.log"; fail "gpg makes no key"; }
+key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+gpg --batch --export "$key" >"$work/key.gpg"
+gpg --batch --armor --export "$key" >"$work/key.asc"
+
+builds=
+for build; do builds="$builds $(cd "$build" && pwd)"; done
+# shellcheck disable=SC2086
+sh "$src/release/gather.sh" "$release" "$key" $builds
+
+# As a user checks a release, with the publisher's key alone.
+(cd "$release" && sha256sum --strict -c SHA256SUMS)
+gpg --batch --verify "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
+gpgv --keyring "$work/key.gpg" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
+sqv --keyring "$work/key.asc" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
+echo "SHA256SUMS: signed by $key, verified by gpg, gpgv and sqv"
+
+# A changed artifact: one byte of the first program's archive or package.
+changed=$work/changed-artifact
+cp -r "$release" "$changed"
+first=$(sed -n 's/^[0-9a-f]*  \(.*\.\(tar\.gz\|zip\|deb\)\)$/\1/p' "$changed/SHA256SUMS" | head -n 1)
+[ -n "$first" ] || fail "SHA256SUMS sums no archive or package"
+printf x | dd of="$changed/$first" bs=1 seek=100 conv=notrunc status=none
+refuses "a changed $first" "$first: FAILED" sh -c 'cd "$1" && sha256sum --strict -c SHA256SUMS' sh "$changed"
+
+# A changed line: that file's sum made the changed file's, which sha256sum
+# would take.
+lines=$work/changed-line
+cp -r "$release" "$lines"
+sed -i "s/^[0-9a-f]*  $first\$/$(sha256sum <"$changed/$first" | cut -d ' ' -f 1)  $first/" "$lines/SHA256SUMS"
+! cmp -s "$release/SHA256SUMS" "$lines/SHA256SUMS" || fail "no line of SHA256SUMS to change"
+refuses "a changed line of SHA256SUMS (gpg)" 'BAD signature' \
+    gpg --batch --verify "$lines/SHA256SUMS.asc" "$lines/SHA256SUMS"
+refuses "a changed line of SHA256SUMS (gpgv)" 'BAD signature' \
+    gpgv --keyring "$work/key.gpg" "$lines/SHA256SUMS.asc" "$lines/SHA256SUMS"
+refuses "a changed line of SHA256SUMS (sqv)" 'manipulated' \
+    sqv --keyring "$work/key.asc" "$lines/SHA256SUMS.asc" "$lines/SHA256SUMS"
+
+# The SBOM with the first artifact's sum changed, and with a field of its
+# own: sbom.mjs check refuses both.
+modules=$work/sbom-modules
+mkdir -p "$modules"
+cp "$src/release/sbom/package.json" "$src/release/sbom/package-lock.json" "$modules/"
+(cd "$modules" && npm ci --omit=optional --ignore-scripts --no-audit --no-fund --loglevel=error \
+    --update-notifier=false)
+bom=$(cd "$release" && echo kwadrat-*.cdx.json)
+for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6'; do
+	reason=${change#*:} change=${change%%:*}
+	tampered=$work/sbom-$change
+	cp -r "$release" "$tampered"
+	node -e '
+		const fs = require("node:fs");
+		const [file, change] = process.argv.slice(1);
+		const bom = JSON.parse(fs.readFileSync(file, "utf8"));
+		if (change === "sum")
+			bom.components[0].hashes[0].content = "0".repeat(64);
+		else
+			bom.components[0].signedBy = "nobody";
+		fs.writeFileSync(file, JSON.stringify(bom));
+	' "$tampered/$bom" "$change"
+	refuses "an SBOM with a changed $change" "$reason" node "$src/release/sbom.mjs" check "$tampered" "$modules/node_modules"
+done

@@ -1,0 +1,184 @@
+#!/bin/sh
+# Writes the notice of the third-party code in a build's program: which
+# Debian packages the link put into it (release/linked.sh), each with its
+# licence as an SPDX expression (release/licences.table), then their
+# copyright files as Debian ships them, and the licence texts of
+# /usr/share/common-licenses that those refer to.  Nothing of it is written
+# by hand, so a Debian update of a package changes its notice with it.  A
+# program holding glibc is told where that glibc's source is and how to
+# relink.  Run by archive.sh, which puts the notice into the archive; the
+# packages are left in BUILD_DIR/release-stage/linked for the buildinfo.
+#
+#   licences.sh SOURCE_DIR BUILD_DIR NAME [OUTPUT] >NOTICE
+#
+# NAME is the archive's, for the notice to say what it is of.  With OUTPUT,
+# the notice is written there instead.
+#
+#   licences.sh expression BUILD_DIR
+#
+# prints the SPDX expression of all the program holds, kwadrat's MIT and
+# the licences of what is linked into it: the npm package's license.
+#
+#   licences.sh check
+#
+# checks every row of the table whose package is installed against its
+# copyright file, and fails if none is.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+table=$here/licences.table
+export LC_ALL=C
+
+fail() {
+	echo "licences.sh: $*" >&2
+	exit 1
+}
+
+# A phrase, or phrases joined by |, that a copyright file (its spaces and
+# line breaks taken as one space) holds where it grants each licence of an
+# expression: an SPDX identifier whose text the file does not show is no
+# licence it gives.
+evidence() {
+	case $1 in
+	MIT) echo 'Permission is hereby granted, free of charge' ;;
+	BSD-2-Clause) echo 'Redistributions in binary form must reproduce' ;;
+	BSD-3-Clause) echo 'Redistributions in binary form must reproduce|Neither the name of' ;;
+	ISC) echo 'Permission to use, copy, modify, and|for any purpose with or without fee is hereby granted' ;;
+	LGPL-2.1-or-later) echo 'GNU Lesser General Public License|version 2.1 of the License, or (at your option) any later version' ;;
+	GPL-3.0-or-later) echo 'GNU General Public License|either version 3, or (at your option) any later version' ;;
+	GCC-exception-3.1) echo 'GCC RUNTIME LIBRARY EXCEPTION|Version 3.1' ;;
+	Apache-2.0) echo '/usr/share/common-licenses/Apache-2.0' ;;
+	LLVM-exception) echo 'LLVM Exceptions to the Apache 2.0 License' ;;
+	CC0-1.0) echo 'CC0 1.0 Universal' ;;
+	ZPL-2.1) echo 'does not give you the right to use Servicemarks (sm) or Trademarks (tm)' ;;
+	# gdtoa's, which SPDX does not list.
+	LicenseRef-Lucent) echo 'LUCENT DISCLAIMS ALL WARRANTIES' ;;
+	*) return 1 ;;
+	esac
+}
+# The copyright file of an installed package.
+copyright_of() {
+	echo "/usr/share/doc/${1%%:*}/copyright"
+}
+# The expression of the table's first row that takes a package.
+expression_of() {
+	while read -r pattern expression; do
+		case $pattern in '#'* | '') continue ;; esac
+		# shellcheck disable=SC2254
+		case $1 in $pattern) echo "$expression"; return ;; esac
+	done <"$table"
+	return 1
+}
+# Fails unless the package's copyright file shows every licence of its
+# expression.
+shows() {
+	package=$1 expression=$2 copyright=$(copyright_of "$1")
+	[ -f "$copyright" ] || fail "$package has no copyright file $copyright"
+	text=$(tr -s ' \t\n' '   ' <"$copyright")
+	for id in $(echo "$expression" | tr '()' '  ' | sed 's/ AND / /g; s/ OR / /g; s/ WITH / /g'); do
+		phrases=$(evidence "$id") || fail "no text is known to show $id (add it to evidence() in licences.sh)"
+		echo "$phrases" | tr '|' '\n' | while IFS= read -r phrase; do
+			case $text in *"$phrase"*) ;; *)
+				fail "$package's $expression: $copyright does not say \"$phrase\" ($id)" ;;
+			esac
+		done
+	done
+}
+
+if [ "$1" = check ]; then
+	checked=0
+	for package in $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" { print $2 }'); do
+		expression=$(expression_of "$package") || continue
+		shows "$package" "$expression"
+		echo "$package: $expression, as $(copyright_of "$package") says"
+		checked=$((checked + 1))
+	done
+	[ "$checked" -gt 0 ] || fail "no package of $table is installed to check it against"
+	exit
+fi
+
+if [ "$1" = expression ]; then
+	# An expression with OR is kept whole; the others' licences once each.
+	sh "$here/linked.sh" "$2" | while read -r package rest; do
+		expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
+		case $expression in
+		*' OR '*) echo "($expression)" ;;
+		*) echo "$expression" | sed 's/ AND /\n/g' ;;
+		esac
+	done | awk 'BEGIN { terms = "MIT"; seen["MIT"] = 1 }
+		!seen[$0]++ { terms = terms " AND " $0 }
+		END { print terms }'
+	exit
+fi
+
+src=$1 build=$2 name=$3
+stage=$build/release-stage
+mkdir -p "$stage"
+sh "$here/linked.sh" "$build" >"$stage/linked"
+[ -s "$stage/linked" ] || fail "the linker's map names no Debian package in $name's program"
+if [ -n "${4:-}" ]; then
+	trap 'rm -f "$4.new"' EXIT
+	exec >"$4.new"
+fi
+
+cat <<EOF
+The third-party code in $name
+
+Besides kwadrat's own code, under the MIT licence of LICENSE, its program
+holds code of these Debian packages, which the link took into it: the
+package, its version, its source package and version, and the licence of
+what the program takes from it (an SPDX expression).
+
+EOF
+while read -r package version source source_version _; do
+	expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
+	shows "$package" "$expression"
+	printf '  %s %s (source %s %s): %s\n' "$package" "$version" "$source" "$source_version" "$expression"
+done <"$stage/linked"
+
+# glibc is libc6-dev (libc6.1-dev on Alpha), or libc6-dev-ARCH-cross for
+# another machine, whose source package cross-toolchain-base holds glibc's.
+glibc=$(awk '$1 ~ /^libc6(\.1)?-dev(-.*-cross)?$/ { print $1, $2, $3, $4; exit }' "$stage/linked")
+if [ -n "$glibc" ]; then
+	read -r package version source source_version <<-EOF
+	$glibc
+	EOF
+	commit=$(sh "$here/checkout.sh" "$src" commit 2>/dev/null) || commit='the one its buildinfo records'
+	cat <<EOF
+
+The program is statically linked with the GNU C Library (glibc), under
+the GNU Lesser General Public License, version 2.1 or later. That glibc
+is Debian's $package $version, built from its source package
+$source $source_version: apt-get source $source=$source_version
+gets that source, as does Debian's snapshot archive once Debian has
+replaced it. To relink the program with a changed
+glibc, take kwadrat's source at commit $commit
+(the whole rest of the program), and the buildinfo published beside this
+archive, which names every package and option that made it: build its
+release target as doc/releases.md tells, with your glibc installed in
+place of the recorded one (release/rebuild.sh makes a root of the recorded
+packages for that).
+EOF
+fi
+
+cat <<EOF
+
+Their copyright files follow, as Debian ships them, each once, then the
+licence texts they refer to in /usr/share/common-licenses.
+EOF
+cut -d ' ' -f 1 "$stage/linked" | while IFS= read -r package; do
+	copyright=$(copyright_of "$package")
+	printf '%s\t%s\n' "$(readlink -f "$copyright")" "$package"
+done | awk -F '\t' '!seen[$1]++' >"$stage/copyrights"
+while IFS="$(printf '\t')" read -r copyright package; do
+	printf '\n==== %s: %s\n\n' "$package" "$(copyright_of "$package")"
+	cat "$copyright"
+done <"$stage/copyrights"
+# GPL is a link to GPL-3, and the like: each text once.
+cut -f 1 "$stage/copyrights" | xargs grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]' |
+    sort -u | while IFS= read -r text; do
+	[ -f "$text" ] && printf '%s\t%s\n' "$(readlink -f "$text")" "$text"
+done | awk -F '\t' '!seen[$1]++' | while IFS="$(printf '\t')" read -r file text; do
+	printf '\n==== %s\n\n' "$file"
+	cat "$file"
+done
+[ -z "${4:-}" ] || mv "$4.new" "$4"
