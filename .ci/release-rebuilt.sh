@@ -1,13 +1,12 @@
 #!/bin/sh
-# Other targets' releases, each made in a new Debian 12 root of today's
-# packages, then made again by rebuild.sh from its buildinfo in another: each
-# must be reproduced.  The other Linux targets' releases are made as 64-bit
-# ARM's.
+# Other targets' releases, each made by its release target in a new Debian
+# 12 root of today's packages and checked by release-archive.sh and
+# check-buildinfo.py, then made again by rebuild.sh from its buildinfo in
+# another: each must be reproduced.
 #
-#   release-rebuilt.sh TOOLCHAIN:PACKAGE,...   (TOOLCHAIN in cmake/toolchains)
+#   release-rebuilt.sh TOOLCHAIN...   (TOOLCHAIN in cmake/toolchains)
 set -eu
 cd "$(dirname "$0")/.."
-top=$PWD
 
 fail() {
 	echo "release-rebuilt.sh: $*" >&2
@@ -18,26 +17,19 @@ fail() {
 rebuilt() {
 	dir=$PWD/build-release-$1
 	rm -rf "$dir"
-	mkdir -p "$dir"
-	git clone -q . "$dir/src"
-	# shellcheck disable=SC2086
-	sh release/debian-root.sh bookworm "$dir/root" cmake make git $2 || return 1
-	(cd "$dir/src" && sh "$top/release/in-root.sh" "$dir/root" env npm_config_registry="$registry" npm_config_cafile=/etc/ssl/certs/ca-certificates.crt sh -c "cmake -S . -B build-release \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF &&
-	    cmake --build build-release --target release") || return 1
-	sh release/rebuild.sh "$dir"/src/build-release/kwadrat-*.buildinfo
+	cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$1.cmake" -DKWADRAT_STATIC=ON \
+	    -DKWADRAT_TESTS=OFF && cmake --build "$dir" --target release || return 1
+	sh .ci/release-archive.sh "$dir" || return 1
+	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1
+	sh release/rebuild.sh "$dir"/kwadrat-*.buildinfo
 }
 
-# npm in the roots asks the registry this machine's npm is set to, trusting
-# the authorities in-root.sh hands in.
-registry=$(npm config get registry)
 logs=build-release-rebuilt
 rm -rf "$logs"
 mkdir "$logs"
 pids=
-for row; do
-	toolchain=${row%%:*}
-	rebuilt "$toolchain" "$(echo "${row#*:}" | tr , ' ')" >"$logs/$toolchain.log" 2>&1 &
+for toolchain; do
+	rebuilt "$toolchain" >"$logs/$toolchain.log" 2>&1 &
 	pids="$pids $!:$toolchain"
 done
 failed=

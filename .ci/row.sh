@@ -107,7 +107,8 @@ platform() {
 	step "$name: release archive"
 	# A root sees this tree alone: not the repository a worktree's .git names.
 	SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
-	    at "$where" sh .ci/release-archive.sh "$dir"
+	    at "$where" cmake --build "$dir" --target artifacts
+	at "$where" sh .ci/release-archive.sh "$dir"
 	# The WASI build's page in browsers, and its npm package.
 	if [ "$name" = wasm32 ]; then
 		step "$name: the page and the npm package"
@@ -187,11 +188,16 @@ flag_set() {
 # and TEST, in a clone of this checkout, in the root of another Debian
 # release.
 readme() {
-	local root=$1 run=$2 test=$3
+	local root=$1 install=$2 run=$3 test=$4
 	local dir=build-readme-$root
 	local clone=$dir/clone
 	rm -rf "$clone"
 	git clone -q . "$clone"
+	# The root holds the packages already: the line, with no one to answer
+	# apt, must find them under its names.
+	step "$dir: $install"
+	at "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$install" </dev/null >"$dir/install.log" 2>&1 ||
+	    { cat "$dir/install.log"; fail "$dir: the README's install line failed"; }
 	step "$dir: $run"
 	(cd "$clone" && printf '1 -3 2\n' | at "$root" sh -c "$run") >"$dir/run.log" 2>&1 ||
 	    { cat "$dir/run.log"; fail "$dir: the build and run command failed"; }

@@ -2,13 +2,14 @@
 # Makes the archive of a build folder's target: its installation under one
 # folder, byte for byte the same whatever the folder, clock, umask, time zone
 # or locale.  Every time stored is SOURCE_DATE_EPOCH, else the time of the
-# source's commit.  Run by the build's release target, first, which passes
+# source's commit.  Run by the build's artifacts target, first, which passes
 # the rest in the environment:
 #
 #   archive.sh SOURCE_DIR BUILD_DIR
 #   NAME     the archive's name, without .tar.gz or .zip
 #   FORMAT   tar.gz or zip
 #   STRIP    the target's strip, or empty for none
+#   READELF  the target's readelf, where STRIP is given
 #
 # The release's files are listed in BUILD_DIR/release-stage/made, for
 # buildinfo.sh; this one starts the list.
@@ -35,7 +36,8 @@ if [ -n "$STRIP" ]; then
 		"$STRIP" --remove-section=.comment "$program"
 	done
 	# A Linux archive is for any distribution: its program loads nothing.
-	if readelf -d "$stage/$NAME"/bin/* | grep -q NEEDED; then
+	dynamic=$("$READELF" -d "$stage/$NAME"/bin/*) || fail "$READELF cannot read $NAME's program"
+	if echo "$dynamic" | grep -q NEEDED; then
 		fail "$NAME's program is dynamically linked: configure with -DKWADRAT_STATIC=ON"
 	fi
 fi

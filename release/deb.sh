@@ -2,13 +2,14 @@
 # Makes the Debian package of a build folder's program, as Debian has its
 # packages, byte for byte the same whatever the folder, clock, umask, time
 # zone or locale.  Every time stored is SOURCE_DATE_EPOCH, else the time of
-# the source's commit.  Run by the build's release target after archive.sh,
+# the source's commit.  Run by the build's artifacts target after archive.sh,
 # which passes the rest in the environment:
 #
 #   deb.sh SOURCE_DIR BUILD_DIR
 #   DEB_ARCH      the Debian architecture
 #   DEB_PROGRAM   the dynamically linked program the package holds
 #   STRIP         the target's strip
+#   READELF       the target's readelf
 #   VERSION       the package's version
 #   MAINTAINER    its Maintainer field
 #
@@ -83,10 +84,11 @@ awk -v maintainer="$MAINTAINER" '
 # version it asks for.
 program=$root/usr/bin/kwadrat
 depends=
-for lib in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+needed=$("$READELF" -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+for lib in $needed; do
 	case $lib in
 	libc.so.6|libm.so.6)
-		glibc=$(readelf -V "$program" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' |
+		glibc=$("$READELF" -V "$program" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' |
 		    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1)
 		package="libc6 (>= $glibc)" ;;
 	libstdc++.so.6) package=libstdc++6 ;;
@@ -95,6 +97,7 @@ for lib in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); d
 	esac
 	case ", $depends, " in *", $package, "*) ;; *) depends=${depends:+$depends, }$package ;; esac
 done
+[ -n "$depends" ] || fail "$READELF finds no library that $program loads: a dynamic program loads glibc"
 
 settle "$root"
 (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
