@@ -80,11 +80,15 @@ fuzz() {
 # to take.
 win32_threads_refused() {
 	step "a compiler without std::mutex is refused at once"
+	# The log in the row's folder: a file in the work tree would make every
+	# later release one of changes not committed.
+	local log=build-win32-threads-refused/cmake.log
 	rm -rf build-win32-threads
+	mkdir -p build-win32-threads-refused
 	if cmake -S . -B build-win32-threads -DCMAKE_SYSTEM_NAME=Windows \
-	    -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++ >build-win32-threads.log 2>&1 ||
-	    ! grep 'x86_64-w64-mingw32-g++-posix' build-win32-threads.log; then
-		cat build-win32-threads.log
+	    -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++ >"$log" 2>&1 ||
+	    ! grep 'x86_64-w64-mingw32-g++-posix' "$log"; then
+		cat "$log"
 		fail "the win32-thread mingw compiler was not refused with a word on the posix one"
 	fi
 }
