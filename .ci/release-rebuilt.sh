@@ -1,8 +1,9 @@
 #!/bin/sh
 # Other targets' releases, each made by its release target in a new Debian
-# 12 root of today's packages and checked by release-archive.sh and
-# check-buildinfo.py, then made again by rebuild.sh from its buildinfo in
-# another: each must be reproduced.
+# 12 root of today's packages and checked by release-archive.sh,
+# check-buildinfo.py and, for a Debian package, shlibdeps.sh, then made
+# again by rebuild.sh from its buildinfo in another: each must be
+# reproduced.
 #
 #   release-rebuilt.sh TOOLCHAIN...   (TOOLCHAIN in cmake/toolchains)
 set -eu
@@ -21,6 +22,9 @@ rebuilt() {
 	    -DKWADRAT_TESTS=OFF && cmake --build "$dir" --target release || return 1
 	sh .ci/release-archive.sh "$dir" || return 1
 	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1
+	for deb in "$dir"/kwadrat_*.deb; do
+		[ ! -f "$deb" ] || sh .ci/shlibdeps.sh "$deb" || return 1
+	done
 	sh release/rebuild.sh "$dir"/kwadrat-*.buildinfo
 }
 

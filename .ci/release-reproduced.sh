@@ -66,17 +66,8 @@ cat "$again/tampered.log"
     fail "rebuild.sh takes a buildinfo with $archive's sum changed (status $status)"
 echo "rebuild.sh refuses a buildinfo with $archive's sum changed"
 
-# What dpkg-shlibdeps makes of the program is what the package says.
 deb=$(echo "$first"/kwadrat_*_amd64.deb)
-shlibs=$first/shlibdeps
-rm -rf "$shlibs"
-mkdir -p "$shlibs/debian/kwadrat/DEBIAN" "$shlibs/debian/kwadrat/usr/bin"
-printf 'Source: kwadrat\n\nPackage: kwadrat\nArchitecture: any\n' >"$shlibs/debian/control"
-cp "$first/deb-root/usr/bin/kwadrat" "$shlibs/debian/kwadrat/usr/bin/"
-(cd "$shlibs" && dpkg-shlibdeps -O debian/kwadrat/usr/bin/kwadrat) >"$shlibs/depends"
-depends=$(dpkg-deb -f "$deb" Depends)
-[ -n "$depends" ] && grep -qxF "shlibs:Depends=$depends" "$shlibs/depends" ||
-    fail "${deb##*/} depends on '$depends', dpkg-shlibdeps says $(cat "$shlibs/depends")"
+sh .ci/shlibdeps.sh "$deb"
 
 # In the rebuild's root: this machine's packages are not to change.
 in_root() {

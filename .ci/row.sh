@@ -137,8 +137,10 @@ flag_set() {
 			args+=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
 			version_of=clang++
 		fi
-		target_mpfr "$where" "flags-$name-$compiler" "$mpfr" "$triple" "$dir"
-		args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$dir/mpfr")
+		if [ "$mpfr" != - ]; then
+			target_mpfr "$where" "flags-$name-$compiler" "$mpfr" "$triple" "$dir"
+			args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$dir/mpfr")
+		fi
 		;;
 	*)
 		args+=(-DCMAKE_CXX_COMPILER="$driver")

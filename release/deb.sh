@@ -80,19 +80,24 @@ awk -v maintainer="$MAINTAINER" '
 	/^  / { print "  " $0; next }
 	END { close_entry() }' "$src/CHANGELOG.md" | gzip -9n >"$doc/changelog.gz"
 
-# Depends from what the program loads: glibc, at the newest symbol
-# version it asks for.
+# Depends from what the program loads: glibc and GCC's run-time library
+# (which 32-bit ARM's unwinding takes), each at the newest symbol version
+# the program asks of it.
 program=$root/usr/bin/kwadrat
 depends=
 needed=$("$READELF" -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+newest() {
+	"$READELF" -V "$program" | sed -n "s/.*Name: $1_\([0-9.]*\) .*/\1/p" |
+	    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1
+}
 for lib in $needed; do
 	case $lib in
-	libc.so.6|libm.so.6)
-		glibc=$("$READELF" -V "$program" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' |
-		    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1)
-		package="libc6 (>= $glibc)" ;;
+	libc.so.6|libm.so.6) package="libc6 (>= $(newest GLIBC))" ;;
 	libstdc++.so.6) package=libstdc++6 ;;
-	libgcc_s.so.1) package=libgcc-s1 ;;
+	libgcc_s.so.1)
+		package=libgcc-s1
+		version=$(newest GCC)
+		[ -z "$version" ] || package="$package (>= $version)" ;;
 	*) fail "no Debian package known to hold $lib, which kwadrat loads" ;;
 	esac
 	case ", $depends, " in *", $package, "*) ;; *) depends=${depends:+$depends, }$package ;; esac
