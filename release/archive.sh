@@ -12,20 +12,12 @@
 #   READELF  the target's readelf, where STRIP is given
 #
 # The release's files are listed in BUILD_DIR/release-stage/made, for
-# buildinfo.sh; this one starts the list.
+# buildinfo.sh; this one starts the list.  What it shares with deb.sh is in
+# artifact.sh.
 set -eu
-src=$1 build=$2
-export LC_ALL=C TZ=UTC
-umask 022
+src=$1 build=$2 script=archive.sh
+. "$src/release/artifact.sh"
 
-fail() {
-	echo "archive.sh: $*" >&2
-	exit 1
-}
-
-epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
-
-stage=$build/release-stage
 rm -rf "$stage"
 mkdir -p "$stage"
 
@@ -41,9 +33,7 @@ if [ -n "$STRIP" ]; then
 		fail "$NAME's program is dynamically linked: configure with -DKWADRAT_STATIC=ON"
 	fi
 fi
-# Modes as a umask of 022 makes them, and one time for everything.
-chmod -R u=rwX,go=rX "$stage/$NAME"
-find "$stage/$NAME" -exec touch -h -d "@$epoch" {} +
+settle "$stage/$NAME"
 rm -f "$build/$NAME.$FORMAT"
 case $FORMAT in
 tar.gz)
@@ -56,9 +46,4 @@ zip)
 *)
 	fail "unknown format $FORMAT" ;;
 esac
-made=$NAME.$FORMAT
-echo "$made" >"$stage/made"
-
-cd "$build"
-sha256sum "$made" >"$made.sha256"
-echo "$build/$made: $(wc -c <"$made") bytes, sha256 $(cut -d ' ' -f 1 "$made.sha256")"
+made "$NAME.$FORMAT"

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Makes the Debian package of a build folder's program, as Debian has its
 # packages, byte for byte the same whatever the folder, clock, umask, time
-# zone or locale.  Every time stored is SOURCE_DATE_EPOCH, else the time of
-# the source's commit.  Run by the build's artifacts target after archive.sh,
-# which passes the rest in the environment:
+# zone or locale (the rules it shares with archive.sh are in artifact.sh).
+# Run by the build's artifacts target after archive.sh, which passes the
+# rest in the environment:
 #
 #   deb.sh SOURCE_DIR BUILD_DIR
 #   DEB_ARCH      the Debian architecture
@@ -17,24 +17,8 @@
 # which for another machine's program would need that machine's glibc
 # installed as a package of its architecture.
 set -eu
-src=$1 build=$2
-export LC_ALL=C TZ=UTC
-umask 022
-
-fail() {
-	echo "deb.sh: $*" >&2
-	exit 1
-}
-
-epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
-export SOURCE_DATE_EPOCH="$epoch"
-stage=$build/release-stage
-
-# Modes as a umask of 022 makes them, and one time for everything.
-settle() {
-	chmod -R u=rwX,go=rX "$1"
-	find "$1" -exec touch -h -d "@$epoch" {} +
-}
+src=$1 build=$2 script=deb.sh
+. "$src/release/artifact.sh"
 
 deb=kwadrat_${VERSION}_$DEB_ARCH.deb
 root=$stage/deb
@@ -126,9 +110,4 @@ EOF
 settle "$root/DEBIAN"
 rm -f "$build/$deb"
 dpkg-deb --root-owner-group --threads-max=1 -Zxz --build "$root" "$build/$deb" >/dev/null
-made=$deb
-echo "$made" >>"$stage/made"
-
-cd "$build"
-sha256sum "$made" >"$made.sha256"
-echo "$build/$made: $(wc -c <"$made") bytes, sha256 $(cut -d ' ' -f 1 "$made.sha256")"
+made "$deb"
