@@ -222,19 +222,34 @@ root_made() {
 		sleep 1
 	done
 	[ "$(cat "build-roots/$root.status")" -eq 0 ] ||
-	    { tail -n 20 "build-roots/$root.log"; fail "the $root root could not be made"; }
+	    { tail -n 20 "build-make-root-$root/row.log"; fail "the $root root could not be made"; }
+}
+
+# WALL, then the processor time, user and system, of the processes this
+# shell has waited for, from bash's times (in this shell: in a pipe's it
+# would have waited for none).
+cpu_seconds() {
+	times >"build-$name/row.times"
+	awk -v wall="$1" 'NR == 2 {
+		n = split($0, t, /[ ms]+/)
+		printf "%d %.1f\n", wall, t[1] * 60 + t[2] + t[3] * 60 + t[4]
+	}' "build-$name/row.times"
 }
 
 mkdir -p "build-$name" build-ci
 # The make that runs the rows is none of their builds' business.
 unset MAKEFLAGS MFLAGS MAKELEVEL
 status=0
+row_started=$(date +%s)
 # In the background, where set -e holds for the row: it would not in a test.
 {
 	step "$name"
 	"$@"
 } >"build-$name/row.log" 2>&1 </dev/null &
 wait "$!" || status=$?
+# What the row cost, for .ci/run's account: its wall time and the processor
+# time of all it ran, in seconds.
+cpu_seconds >"build-$name/row.time" "$(($(date +%s) - row_started))"
 flock build-ci/show.lock cat "build-$name/row.log" || :
 if [ "$status" -ne 0 ]; then
 	printf 'ci: %s: failed (build-%s/row.log)\n' "$name" "$name" >&2
