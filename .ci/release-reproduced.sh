@@ -1,34 +1,29 @@
 #!/bin/sh
-# The x86-64 release as the README makes it: made in a new Debian 12 root by
-# the release target, checked by release-archive.sh, and its buildinfo by
-# check-buildinfo.py; its artifacts made again by reprotest on this
-# machine under every variation it can make here, the same bytes both
-# times; the release made again from its buildinfo by rebuild.sh in a new
-# root, which must find it reproduced and must refuse a buildinfo with one
-# sum changed; its Debian package's Depends what dpkg-shlibdeps makes of its
-# program, and the package installed in that root, run and removed.  The
-# whole suite runs on the release's own static program.
+# The x86-64 release as the README makes it, made, checked and rebuilt by
+# releases.sh, and more: the whole suite run with its dialogue on the
+# release's own static program; its artifacts made again by reprotest on
+# this machine under every variation it can make here, the same bytes both
+# times; rebuild.sh, in the rebuild's root, must refuse a buildinfo with one
+# sum changed; and its Debian package is installed in that root, run and
+# removed.
 set -eu
 cd "$(dirname "$0")/.."
-src=$PWD
-first=$src/build-release
-again=$src/build-release-again
-root=$src/build-roots/rebuild
+first=$PWD/build-release
+again=$PWD/build-release-again
+root=$first/rebuild-root
 
 fail() {
 	echo "release-reproduced.sh: $*" >&2
 	exit 1
 }
 
-rm -rf "$first" "$again"
-mkdir -p "$again"
-cmake -S . -B "$first" -DKWADRAT_STATIC=ON && cmake --build "$first" --target release
+sh .ci/releases.sh -k -
 info=$(echo "$first"/kwadrat-*.buildinfo)
-sh .ci/release-archive.sh "$first"
-/usr/bin/python3 .ci/check-buildinfo.py "$info" "$first"
+rm -rf "$again"
+mkdir -p "$again"
 # The suite, its dialogue on the program of the release's archive.
 program=$(echo "$first"/unpacked/kwadrat-*/bin/kwadrat)
-cmake -S . -B "$first" -DKWADRAT_DIALOGUE_COMMAND="$program"
+cmake -S . -B "$first" -DKWADRAT_TESTS=ON -DKWADRAT_DIALOGUE_COMMAND="$program"
 cmake --build "$first" -j "$(nproc)"
 ctest --test-dir "$first" --output-on-failure -j "$(nproc)"
 
@@ -51,10 +46,6 @@ git clone -q . "$again/src"
 ) >"$again/reprotest.log" 2>&1 || { cat "$again/reprotest.log"; fail "reprotest finds the artifacts unreproducible"; }
 sed -n '/^Reproduction successful/,$p' "$again/reprotest.log"
 
-# A new root for the first rebuild, kept for the second.
-rm -rf "$root"
-sh release/rebuild.sh -k "$root" "$info" | tee "$again/rebuild.log"
-tail -n 1 "$again/rebuild.log" | grep -qx reproduced || fail "rebuild.sh does not reproduce the release"
 tampered=$again/tampered.buildinfo
 archive=$(cd "$first" && echo kwadrat-*.tar.gz)
 sed "/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} \([0-9]* $archive\)$/ $(printf %064d 0) \1/" "$info" >"$tampered"
@@ -66,10 +57,8 @@ cat "$again/tampered.log"
     fail "rebuild.sh takes a buildinfo with $archive's sum changed (status $status)"
 echo "rebuild.sh refuses a buildinfo with $archive's sum changed"
 
-deb=$(echo "$first"/kwadrat_*_amd64.deb)
-sh .ci/shlibdeps.sh "$deb"
-
 # In the rebuild's root: this machine's packages are not to change.
+deb=$(echo "$first"/kwadrat_*_amd64.deb)
 in_root() {
 	sh release/in-root.sh "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "$@"
 }
