@@ -199,10 +199,11 @@ readme() {
 	local clone=$dir/clone
 	rm -rf "$clone"
 	git clone -q . "$clone"
-	# The root holds the packages already: the line, with no one to answer
-	# apt, must find them under its names.
+	# The root holds the packages already, unless the mirror has moved on
+	# since: the line must find them under its names, and may upgrade them
+	# (yes answers apt).
 	step "$dir: $install"
-	at "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$install" </dev/null >"$dir/install.log" 2>&1 ||
+	{ yes || :; } | at "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$install" >"$dir/install.log" 2>&1 ||
 	    { cat "$dir/install.log"; fail "$dir: the README's install line failed"; }
 	step "$dir: $run"
 	(cd "$clone" && printf '1 -3 2\n' | at "$root" sh -c "$run") >"$dir/run.log" 2>&1 ||
