@@ -4,8 +4,8 @@
 # release's own static program; its artifacts made again by reprotest on
 # this machine under every variation it can make here, the same bytes both
 # times; rebuild.sh, in the rebuild's root, must refuse a buildinfo with one
-# sum changed; and its Debian package is installed in that root, run and
-# removed.
+# sum changed; and its Debian package is installed in that root, passes
+# every dialogue case and is removed.
 set -eu
 cd "$(dirname "$0")/.."
 first=$PWD/build-release
@@ -63,9 +63,12 @@ in_root() {
 	sh release/in-root.sh "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "$@"
 }
 in_root dpkg -i "$deb" >"$again/dpkg.log" 2>&1 || { cat "$again/dpkg.log"; fail "${deb##*/} does not install"; }
+# Every dialogue case, run by CTest against the installed program.
 solved=0
-in_root sh tests/run-case.sh tests/dialogue.cases "two real roots, smaller first" /usr/bin/kwadrat || solved=$?
+in_root sh -c "cmake -S . -B '$again/installed' -DKWADRAT_DIALOGUE_COMMAND=/usr/bin/kwadrat >/dev/null &&
+    ctest --test-dir '$again/installed' -R '^dialogue: ' --output-on-failure" >"$again/installed.log" 2>&1 ||
+    solved=$?
 in_root dpkg --purge kwadrat >"$again/dpkg.log" 2>&1 || { cat "$again/dpkg.log"; fail "kwadrat does not uninstall"; }
-[ "$solved" -eq 0 ] || fail "the installed kwadrat does not solve 1 -3 2"
+[ "$solved" -eq 0 ] || { cat "$again/installed.log"; fail "the installed kwadrat fails the dialogue cases"; }
 in_root sh -c '! dpkg -s kwadrat >/dev/null 2>&1 && [ ! -e /usr/bin/kwadrat ]' || fail "kwadrat is still installed"
-echo "${deb##*/}: installed in a new Debian 12 root, solved 1 -3 2 and removed"
+echo "${deb##*/}: installed in a new Debian 12 root, $(grep 'tests passed' "$again/installed.log"), removed"
