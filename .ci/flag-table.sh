@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks that doc/building.md's table of flags says what .ci/run's flag sets
-# prove, no more and no less, for the x86-64 releases of its compilers table:
+# prove, no more and no less, for the x86-64 releases of .ci/compilers:
 # each flag the table calls held, refused or not accepted by a release is
 # built so by a flag set for that release, and each flag set's flags are in
 # the table with that outcome for each release it builds.
@@ -14,38 +14,18 @@ set -eu
 cd "$(dirname "$0")/.."
 
 table() {
-	sed -n "/^$1='\$/,/^'\$/p" .ci/run | sed '1d;$d'
+	sed '/^#/d' ".ci/$1"
 }
 
 {
 	echo '#compilers'
 	table compilers
 	echo '#flag_sets'
-	table flag_sets
+	table flag-sets
 	echo '#doc'
 	sed -n '/^| flags | GCC | clang |/,/^[^|]/p' doc/building.md
-} | awk '
+} | awk "$(cat .ci/selects.awk)"'
 function level(f) { return f ~ /^-O[0-3sgz]?$/ }
-
-# Whether the selectors of a flag set take compiler c (as in .ci/run).
-function selects(selectors, c,    n, s, i, family, release, low, high) {
-	family = c; sub(/-[0-9]+$/, "", family)
-	release = c; sub(/.*-/, "", release)
-	n = split(selectors, s, ",")
-	for (i = 1; i <= n; i++) {
-		if (s[i] == c || s[i] == family)
-			return 1
-		if (index(s[i], family "-") == 1 && index(s[i], "..")) {
-			low = substr(s[i], length(family) + 2)
-			high = low
-			sub(/\.\..*/, "", low)
-			sub(/.*\.\./, "", high)
-			if (release + 0 >= low + 0 && (high == "" || release + 0 <= high + 0))
-				return 1
-		}
-	}
-	return 0
-}
 
 # Whether flags a are all among flags b.
 function among(a, b,    n, x, i) {

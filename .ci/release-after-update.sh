@@ -6,28 +6,29 @@
 # refuse a folder it did not make, leaving what it holds.
 set -eu
 cd "$(dirname "$0")/.."
-src=$PWD
-dir=$src/build-release-point
+dir=$PWD/build-release-point
 
 fail() {
 	echo "release-after-update.sh: $*" >&2
 	exit 1
 }
-versions() {
+# The versions of a few packages in a buildinfo, or in a root.
+recorded() {
+	sed -n 's/^ \(libc6\|gcc-12\|binutils\) (= \(.*\)),*$/\1 \2/p' "$1" | paste -sd ' '
+}
+installed() {
 	chroot "$1" dpkg-query -W -f='${Package} ${Version}\n' libc6 gcc-12 binutils | paste -sd ' '
 }
 
 rm -rf "$dir"
 mkdir -p "$dir"
-git clone -q . "$dir/src"
-sh release/debian-root.sh -p bookworm "$dir/root" cmake make g++ git dpkg-dev
-(cd "$dir/src" && sh "$src/release/in-root.sh" "$dir/root" sh -c \
-    'cmake -S . -B build-release -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build-release --target release') \
-    >"$dir/release.log" 2>&1 || { cat "$dir/release.log"; fail "the release cannot be made in the point release's root"; }
-info=$(echo "$dir"/src/build-release/kwadrat-*.buildinfo)
+cmake -S . -B "$dir/build" -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF >"$dir/release.log" 2>&1 &&
+    sh release/release.sh -p "$dir/build" >>"$dir/release.log" 2>&1 ||
+    { cat "$dir/release.log"; fail "the release cannot be made in the point release's root"; }
+info=$(echo "$dir"/build/kwadrat-*.buildinfo)
 sh release/rebuild.sh -k "$dir/rebuild-root" "$info" | tee "$dir/rebuild.log"
-echo "made in the point release:  $(versions "$dir/root")"
-echo "made again by rebuild.sh:   $(versions "$dir/rebuild-root")"
+echo "made in the point release:  $(recorded "$info")"
+echo "made again by rebuild.sh:   $(installed "$dir/rebuild-root")"
 echo "the mirrors' newest:        $(apt-cache madison libc6 gcc-12 binutils |
     awk '!seen[$1]++ { printf "%s %s ", $1, $3 }')"
 tail -n 1 "$dir/rebuild.log" | grep -qx reproduced ||

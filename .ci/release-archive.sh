@@ -1,6 +1,6 @@
 #!/bin/sh
-# Makes the release of a build folder with its release target and checks it:
-# the archive holds the program, its manual, the README, the licence and the
+# Checks the artifacts in a build folder, as its artifacts or release target
+# made them: the archive holds the program, its manual, the README, the licence and the
 # changelog, and the program unpacked from it solves one case of the dialogue
 # table through the build's emulator.  A Linux archive's program loads no
 # library and solves it in an empty root too.  A Debian package passes
@@ -27,10 +27,9 @@ solves() {
 	    "two real roots, smaller first" "$@"
 }
 
-cmake --build "$build" --target release
 set -- "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip
 for archive; do [ -f "$archive" ] && break; done
-[ -f "$archive" ] || fail "the release target made no archive in $build"
+[ -f "$archive" ] || fail "no archive in $build"
 name=${archive##*/}
 name=${name%.tar.gz}
 name=${name%.zip}
@@ -59,7 +58,8 @@ solves $emulator "$program"
 echo "${archive##*/}: its ${program#"$top"/} solves 1 -3 2 as it must"
 
 if [ "$program" = "$top/bin/kwadrat" ]; then
-	! readelf -d "$program" | grep NEEDED || fail "${archive##*/}'s program loads libraries"
+	dynamic=$("$(cached CMAKE_READELF)" -d "$program") || fail "no readelf reads ${archive##*/}'s program"
+	! echo "$dynamic" | grep NEEDED || fail "${archive##*/}'s program loads libraries"
 	# A root holding nothing but the program; another machine's program
 	# runs under its qemu with no library root.
 	root=$build/empty-root

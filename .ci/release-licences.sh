@@ -1,7 +1,8 @@
 #!/bin/sh
 # The licences in a build folder's release: its archive holds the notice of
 # the third-party code in its program, and that notice names every package
-# the buildinfo lists as linked, at the recorded version, with the whole of
+# the buildinfo lists as linked into it (or, for a build that has no
+# buildinfo, whose files its link read), at that version, with the whole of
 # that package's copyright file; a program holding glibc is told the source
 # of that glibc and how to relink.  licences.sh's table agrees with the
 # copyright file of every package of it installed here, and refuses a row
@@ -18,12 +19,18 @@ fail() {
 }
 
 info=$(echo "$build"/kwadrat-*.buildinfo)
-[ -f "$info" ] || fail "no buildinfo in $build: make the release first"
-linked=$(sed -n '/^Linked-Packages:/,/^[^ ]/s/^ //p' "$info")
-[ -n "$linked" ] || fail "${info##*/} lists no package linked into the program"
 
 for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
 	[ -f "$archive" ] || continue
+	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
+	if [ -f "$info" ]; then
+		linked=$(sed -n '/^Linked-Packages:/,/^[^ ]/s/^ //p' "$info" |
+		    sed -n "s/^${archive##*/}: //p" | sed 's/, /\n/g')
+	else
+		linked=$(sh "$src/release/linked-packages.sh" "$build/kwadrat.linked" "$src" |
+		    awk '{ printf "%s:%s (= %s)\n", $1, $5, $2 }')
+	fi
+	[ -n "$linked" ] || fail "no package is known to be linked into ${archive##*/}'s program"
 	unpacked=$build/licences-unpacked
 	rm -rf "$unpacked"
 	mkdir "$unpacked"
@@ -61,7 +68,7 @@ sh "$src/release/licences.sh" check
 # A row that claims a licence its package's copyright file does not give.
 wrong=$(mktemp -d)
 trap 'rm -rf "$wrong"' EXIT
-cp "$src/release/licences.sh" "$src/release/linked.sh" "$wrong/"
+cp "$src/release/licences.sh" "$src/release/linked-packages.sh" "$wrong/"
 package=$(echo "$linked" | sed -n '1s/:.*//p')
 printf '%s ZPL-2.1\n' "$package" >"$wrong/licences.table"
 if sh "$wrong/licences.sh" check >"$wrong/log" 2>&1; then

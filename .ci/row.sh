@@ -80,11 +80,15 @@ fuzz() {
 # to take.
 win32_threads_refused() {
 	step "a compiler without std::mutex is refused at once"
+	# The log in the row's folder: a file in the work tree would make every
+	# later release one of changes not committed.
+	local log=build-win32-threads-refused/cmake.log
 	rm -rf build-win32-threads
+	mkdir -p build-win32-threads-refused
 	if cmake -S . -B build-win32-threads -DCMAKE_SYSTEM_NAME=Windows \
-	    -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++ >build-win32-threads.log 2>&1 ||
-	    ! grep 'x86_64-w64-mingw32-g++-posix' build-win32-threads.log; then
-		cat build-win32-threads.log
+	    -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++ >"$log" 2>&1 ||
+	    ! grep 'x86_64-w64-mingw32-g++-posix' "$log"; then
+		cat "$log"
 		fail "the win32-thread mingw compiler was not refused with a word on the posix one"
 	fi
 }
@@ -107,7 +111,8 @@ platform() {
 	step "$name: release archive"
 	# A root sees this tree alone: not the repository a worktree's .git names.
 	SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
-	    at "$where" sh .ci/release-archive.sh "$dir"
+	    at "$where" cmake --build "$dir" --target artifacts
+	at "$where" sh .ci/release-archive.sh "$dir"
 	# The WASI build's page in browsers, and its npm package.
 	if [ "$name" = wasm32 ]; then
 		step "$name: the page and the npm package"
@@ -132,8 +137,10 @@ flag_set() {
 			args+=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
 			version_of=clang++
 		fi
-		target_mpfr "$where" "flags-$name-$compiler" "$mpfr" "$triple" "$dir"
-		args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$dir/mpfr")
+		if [ "$mpfr" != - ]; then
+			target_mpfr "$where" "flags-$name-$compiler" "$mpfr" "$triple" "$dir"
+			args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$dir/mpfr")
+		fi
 		;;
 	*)
 		args+=(-DCMAKE_CXX_COMPILER="$driver")
@@ -187,11 +194,17 @@ flag_set() {
 # and TEST, in a clone of this checkout, in the root of another Debian
 # release.
 readme() {
-	local root=$1 run=$2 test=$3
+	local root=$1 install=$2 run=$3 test=$4
 	local dir=build-readme-$root
 	local clone=$dir/clone
 	rm -rf "$clone"
 	git clone -q . "$clone"
+	# The root holds the packages already, unless the mirror has moved on
+	# since: the line must find them under its names, and may upgrade them
+	# (yes answers apt).
+	step "$dir: $install"
+	{ yes || :; } | at "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$install" >"$dir/install.log" 2>&1 ||
+	    { cat "$dir/install.log"; fail "$dir: the README's install line failed"; }
 	step "$dir: $run"
 	(cd "$clone" && printf '1 -3 2\n' | at "$root" sh -c "$run") >"$dir/run.log" 2>&1 ||
 	    { cat "$dir/run.log"; fail "$dir: the build and run command failed"; }
@@ -210,19 +223,34 @@ root_made() {
 		sleep 1
 	done
 	[ "$(cat "build-roots/$root.status")" -eq 0 ] ||
-	    { tail -n 20 "build-roots/$root.log"; fail "the $root root could not be made"; }
+	    { tail -n 20 "build-make-root-$root/row.log"; fail "the $root root could not be made"; }
+}
+
+# WALL, then the processor time, user and system, of the processes this
+# shell has waited for, from bash's times (in this shell: in a pipe's it
+# would have waited for none).
+cpu_seconds() {
+	times >"build-$name/row.times"
+	awk -v wall="$1" 'NR == 2 {
+		n = split($0, t, /[ ms]+/)
+		printf "%d %.1f\n", wall, t[1] * 60 + t[2] + t[3] * 60 + t[4]
+	}' "build-$name/row.times"
 }
 
 mkdir -p "build-$name" build-ci
 # The make that runs the rows is none of their builds' business.
 unset MAKEFLAGS MFLAGS MAKELEVEL
 status=0
+row_started=$(date +%s)
 # In the background, where set -e holds for the row: it would not in a test.
 {
 	step "$name"
 	"$@"
 } >"build-$name/row.log" 2>&1 </dev/null &
 wait "$!" || status=$?
+# What the row cost, for .ci/run's account: its wall time and the processor
+# time of all it ran, in seconds.
+cpu_seconds >"build-$name/row.time" "$(($(date +%s) - row_started))"
 flock build-ci/show.lock cat "build-$name/row.log" || :
 if [ "$status" -ne 0 ]; then
 	printf 'ci: %s: failed (build-%s/row.log)\n' "$name" "$name" >&2

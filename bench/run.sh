@@ -9,13 +9,17 @@ set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 
+command -v valgrind >/dev/null ||
+    { echo "bench/run.sh: valgrind counts the instructions (apt-get install valgrind)" >&2; exit 1; }
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKWADRAT_TESTS=OFF >/dev/null
 cmake --build "$build" >/dev/null
 cc -O2 -ffp-contract=off -o "$build/reference" bench/reference.c -lm
 
 instructions() {
-	printf '%s\n' "$2" | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
-	    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+	count=$(printf '%s\n' "$2" | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+	    sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+	[ -n "$count" ] || { echo "bench/run.sh: callgrind counted no instructions of $1" >&2; exit 1; }
+	echo "$count"
 }
 
 printf '%-16s %-14s %12s %12s %7s\n' outcome input kwadrat reference ratio

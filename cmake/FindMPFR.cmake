@@ -1,11 +1,14 @@
 # Finds MPFR and the GMP under it, as the imported target MPFR::mpfr, where
 # it links for the target: MPFR_FOUND.
 #
-# A cross build takes it only from the folders given in CMAKE_FIND_ROOT_PATH
+# A cross build takes it from the folders given in CMAKE_FIND_ROOT_PATH
 # beyond the target's own tree (kwadrat_target_root, of the toolchain file):
 # that tree may be the host's /usr (WASI's is, on Debian), and the host's
-# MPFR is no use there.  Its programs run under an emulator that finds only
-# the target's system libraries, so there MPFR and GMP are linked in.
+# MPFR is no use there.  Without such folders it takes the target's MPFR as
+# Debian's multiarch installs it (libmpfr-dev:arm64), in the target's own
+# folders of /usr/lib and /usr/include.  Its programs run under an emulator
+# that finds only the target's system libraries, so there MPFR and GMP are
+# linked in.
 include(CheckCXXSourceCompiles)
 include(FindPackageHandleStandardArgs)
 
@@ -13,23 +16,27 @@ set(_mpfr_roots)
 set(_mpfr_search)
 set(_mpfr_static)
 set(_gmp_static)
+set(_mpfr_multiarch)
 if(CMAKE_CROSSCOMPILING)
   set(_mpfr_roots ${CMAKE_FIND_ROOT_PATH})
   list(REMOVE_ITEM _mpfr_roots / /usr ${kwadrat_target_root})
   set(_mpfr_search ONLY_CMAKE_FIND_ROOT_PATH)
   set(_mpfr_static libmpfr.a)
   set(_gmp_static libgmp.a)
+  if(NOT _mpfr_roots AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libmpfr.a)
+    set(_mpfr_multiarch ${CMAKE_LIBRARY_ARCHITECTURE})
+  endif()
 endif()
 # What an earlier configure found, or did not, under other roots is looked
 # for again.
-if(NOT "${_mpfr_roots}" STREQUAL "${MPFR_SEARCHED_ROOTS}")
+if(NOT "${_mpfr_roots}${_mpfr_multiarch}" STREQUAL "${MPFR_SEARCHED_ROOTS}")
   unset(MPFR_INCLUDE_DIR CACHE)
   unset(GMP_INCLUDE_DIR CACHE)
   unset(MPFR_LIBRARY CACHE)
   unset(GMP_LIBRARY CACHE)
   unset(MPFR_LINKS CACHE)
 endif()
-set(MPFR_SEARCHED_ROOTS "${_mpfr_roots}" CACHE INTERNAL "The roots searched for MPFR")
+set(MPFR_SEARCHED_ROOTS "${_mpfr_roots}${_mpfr_multiarch}" CACHE INTERNAL "The roots searched for MPFR")
 
 set(_gmp_libraries)
 # GMP raises SIGFPE on a division by zero, and WASI has raise() only in a
@@ -41,7 +48,15 @@ if(WASI)
   endif()
 endif()
 set(_mpfr_mini_gmp OFF)
-if(NOT CMAKE_CROSSCOMPILING OR _mpfr_roots)
+if(_mpfr_multiarch)
+  # mpfr.h is the same for every architecture, gmp.h the target's own.
+  set(_mpfr_in NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_path(MPFR_INCLUDE_DIR mpfr.h PATHS /usr/include/${_mpfr_multiarch} /usr/include ${_mpfr_in})
+  find_path(GMP_INCLUDE_DIR gmp.h PATHS /usr/include/${_mpfr_multiarch} ${_mpfr_in})
+  find_library(MPFR_LIBRARY libmpfr.a PATHS /usr/lib/${_mpfr_multiarch} ${_mpfr_in})
+  find_library(GMP_LIBRARY libgmp.a PATHS /usr/lib/${_mpfr_multiarch} ${_mpfr_in})
+  list(PREPEND _gmp_libraries ${GMP_LIBRARY})
+elseif(NOT CMAKE_CROSSCOMPILING OR _mpfr_roots)
   set(_mpfr_target_roots ${CMAKE_FIND_ROOT_PATH})
   if(CMAKE_CROSSCOMPILING)
     set(CMAKE_FIND_ROOT_PATH ${_mpfr_roots})

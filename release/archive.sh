@@ -2,29 +2,22 @@
 # Makes the archive of a build folder's target: its installation under one
 # folder, byte for byte the same whatever the folder, clock, umask, time zone
 # or locale.  Every time stored is SOURCE_DATE_EPOCH, else the time of the
-# source's commit.  Run by the build's release target, first, which passes
+# source's commit.  Run by the build's artifacts target, first, which passes
 # the rest in the environment:
 #
 #   archive.sh SOURCE_DIR BUILD_DIR
 #   NAME     the archive's name, without .tar.gz or .zip
 #   FORMAT   tar.gz or zip
 #   STRIP    the target's strip, or empty for none
+#   READELF  the target's readelf, where STRIP is given
 #
 # The release's files are listed in BUILD_DIR/release-stage/made, for
-# buildinfo.sh; this one starts the list.
+# buildinfo.sh; this one starts the list.  What it shares with deb.sh is in
+# artifact.sh.
 set -eu
-src=$1 build=$2
-export LC_ALL=C TZ=UTC
-umask 022
+src=$1 build=$2 script=archive.sh
+. "$src/release/artifact.sh"
 
-fail() {
-	echo "archive.sh: $*" >&2
-	exit 1
-}
-
-epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
-
-stage=$build/release-stage
 rm -rf "$stage"
 mkdir -p "$stage"
 
@@ -35,7 +28,8 @@ if [ -n "$STRIP" ]; then
 		"$STRIP" --remove-section=.comment "$program"
 	done
 	# A Linux archive is for any distribution: its program loads nothing.
-	if readelf -d "$stage/$NAME"/bin/* | grep -q NEEDED; then
+	dynamic=$("$READELF" -d "$stage/$NAME"/bin/*) || fail "$READELF cannot read $NAME's program"
+	if echo "$dynamic" | grep -q NEEDED; then
 		fail "$NAME's program is dynamically linked: configure with -DKWADRAT_STATIC=ON"
 	fi
 fi
@@ -44,9 +38,7 @@ fi
 notice=$(find "$stage/$NAME" -name kwadrat.wasm)
 [ -n "$notice" ] || notice=$(find "$stage/$NAME" -name LICENSE)
 sh "$src/release/licences.sh" "$src" "$build" "$NAME" >"${notice%/*}/THIRD-PARTY-NOTICES"
-# Modes as a umask of 022 makes them, and one time for everything.
-chmod -R u=rwX,go=rX "$stage/$NAME"
-find "$stage/$NAME" -exec touch -h -d "@$epoch" {} +
+settle "$stage/$NAME"
 rm -f "$build/$NAME.$FORMAT"
 case $FORMAT in
 tar.gz)
@@ -59,9 +51,4 @@ zip)
 *)
 	fail "unknown format $FORMAT" ;;
 esac
-made=$NAME.$FORMAT
-echo "$made" >"$stage/made"
-
-cd "$build"
-sha256sum "$made" >"$made.sha256"
-echo "$build/$made: $(wc -c <"$made") bytes, sha256 $(cut -d ' ' -f 1 "$made.sha256")"
+made "$NAME.$FORMAT"

@@ -1,14 +1,15 @@
 #!/bin/sh
 # Makes the Debian package of a build folder's program, as Debian has its
 # packages, byte for byte the same whatever the folder, clock, umask, time
-# zone or locale.  Every time stored is SOURCE_DATE_EPOCH, else the time of
-# the source's commit.  Run by the build's release target after archive.sh,
-# which passes the rest in the environment:
+# zone or locale (the rules it shares with archive.sh are in artifact.sh).
+# Run by the build's artifacts target after archive.sh, which passes the
+# rest in the environment:
 #
 #   deb.sh SOURCE_DIR BUILD_DIR
 #   DEB_ARCH      the Debian architecture
 #   DEB_PROGRAM   the dynamically linked program the package holds
 #   STRIP         the target's strip
+#   READELF       the target's readelf
 #   VERSION       the package's version
 #   MAINTAINER    its Maintainer field
 #
@@ -16,24 +17,8 @@
 # which for another machine's program would need that machine's glibc
 # installed as a package of its architecture.
 set -eu
-src=$1 build=$2
-export LC_ALL=C TZ=UTC
-umask 022
-
-fail() {
-	echo "deb.sh: $*" >&2
-	exit 1
-}
-
-epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
-export SOURCE_DATE_EPOCH="$epoch"
-stage=$build/release-stage
-
-# Modes as a umask of 022 makes them, and one time for everything.
-settle() {
-	chmod -R u=rwX,go=rX "$1"
-	find "$1" -exec touch -h -d "@$epoch" {} +
-}
+src=$1 build=$2 script=deb.sh
+. "$src/release/artifact.sh"
 
 deb=kwadrat_${VERSION}_$DEB_ARCH.deb
 root=$stage/deb
@@ -79,23 +64,30 @@ awk -v maintainer="$MAINTAINER" '
 	/^  / { print "  " $0; next }
 	END { close_entry() }' "$src/CHANGELOG.md" | gzip -9n >"$doc/changelog.gz"
 
-# Depends from what the program loads: glibc, at the newest symbol
-# version it asks for.  Its loader is glibc's too: the stack protector's
-# guard lives there on some machines (arm64, mips).
+# Depends from what the program loads: glibc and GCC's run-time library
+# (which 32-bit ARM's unwinding takes), each at the newest symbol version
+# the program asks of it.  glibc's loader is glibc's too: the stack
+# protector's guard lives there on some machines (arm64, mips).
 program=$root/usr/bin/kwadrat
 depends=
-for lib in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+needed=$("$READELF" -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+newest() {
+	"$READELF" -V "$program" | sed -n "s/.*Name: $1_\([0-9.]*\) .*/\1/p" |
+	    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1
+}
+for lib in $needed; do
 	case $lib in
-	libc.so.6|libm.so.6|ld-linux*.so.*|ld.so.*|ld64.so.*)
-		glibc=$(readelf -V "$program" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' |
-		    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1)
-		package="libc6 (>= $glibc)" ;;
+	libc.so.6|libm.so.6|ld-linux*.so.*|ld.so.*|ld64.so.*) package="libc6 (>= $(newest GLIBC))" ;;
 	libstdc++.so.6) package=libstdc++6 ;;
-	libgcc_s.so.1) package=libgcc-s1 ;;
+	libgcc_s.so.1)
+		package=libgcc-s1
+		version=$(newest GCC)
+		[ -z "$version" ] || package="$package (>= $version)" ;;
 	*) fail "no Debian package known to hold $lib, which kwadrat loads" ;;
 	esac
 	case ", $depends, " in *", $package, "*) ;; *) depends=${depends:+$depends, }$package ;; esac
 done
+[ -n "$depends" ] || fail "$READELF finds no library that $program loads: a dynamic program loads glibc"
 
 settle "$root"
 (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
@@ -119,9 +111,4 @@ EOF
 settle "$root/DEBIAN"
 rm -f "$build/$deb"
 dpkg-deb --root-owner-group --threads-max=1 -Zxz --build "$root" "$build/$deb" >/dev/null
-made=$deb
-echo "$made" >>"$stage/made"
-
-cd "$build"
-sha256sum "$made" >"$made.sha256"
-echo "$build/$made: $(wc -c <"$made") bytes, sha256 $(cut -d ' ' -f 1 "$made.sha256")"
+made "$deb"

@@ -5,12 +5,16 @@
 # version from the start, so where every package comes so, apt chooses none.
 #
 #   debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE...
+#   debian-root.sh -n [-s SYSTEM] [-p] [-m MIRROR]... SUITE
 #
 #   -m  a Debian archive: SUITE and SUITE-updates are taken from it, or
 #       SUITE-security if its address says security.  By default the Debian
 #       archives of this machine's own apt sources.
 #   -p  the point release alone: SUITE, without -updates and -security.
 #   -a  the architectures, the root's own first.
+#   -n  writes the sources.list the root would have, and stops.
+#   -s  the machine whose apt sources are taken, by its top folder: / unless
+#       given.
 #
 # DIR keeps a marker of what was asked: a root made for the same request and
 # not changed since is kept, one made for another is made anew.  A directory
@@ -25,31 +29,37 @@ fail() {
 	exit 2
 }
 
-point='' arches=$(dpkg --print-architecture) mirrors=''
-while getopts a:m:p option; do
+usage="usage: debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE...
+       debian-root.sh -n [-s SYSTEM] [-p] [-m MIRROR]... SUITE"
+point='' arches=$(dpkg --print-architecture) mirrors='' sources_only='' system=''
+while getopts a:m:nps: option; do
 	case $option in
 	a) arches=$OPTARG ;;
 	m) mirrors="$mirrors $OPTARG" ;;
+	n) sources_only=1 ;;
 	p) point=1 ;;
-	*) fail "usage: debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE..." ;;
+	s) system=${OPTARG%/} ;;
+	*) fail "$usage" ;;
 	esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 2 ] || fail "usage: debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE..."
-suite=$1 dir=$2
-shift 2
-case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
+[ $# -ge 1 ] && { [ -n "$sources_only" ] || [ $# -ge 2 ]; } || fail "$usage"
+suite=$1 dir=${2:-}
+shift $(($# < 2 ? $# : 2))
 packages=$(echo "$@" | tr -s ', ' '\n' | sed '/^$/d' | sort -u)
 
 # The Debian archives of this machine's sources, one "archive URI" or
 # "security URI" a line: the entries for its own release, not other vendors'.
 machine_mirrors() {
-	codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-	for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+	release=$system/etc/os-release
+	[ -f "$release" ] || release=$system/usr/lib/os-release
+	codename=$(. "$release" && echo "${VERSION_CODENAME:-}")
+	{
+	for file in "$system"/etc/apt/sources.list "$system"/etc/apt/sources.list.d/*.list; do
 		[ -f "$file" ] || continue
 		sed 's/\[[^]]*\]//' "$file" | awk '$1 == "deb" { print $2, $3 }'
 	done
-	for file in /etc/apt/sources.list.d/*.sources; do
+	for file in "$system"/etc/apt/sources.list.d/*.sources; do
 		[ -f "$file" ] || continue
 		awk '
 			function flush() {
@@ -70,7 +80,8 @@ machine_mirrors() {
 			/^Suites:/ { suites = value }
 			/^Enabled:/ { enabled = tolower(value) }
 			END { flush() }' "$file"
-	done | awk -v codename="$codename" '
+	done
+	} | awk -v codename="$codename" '
 		$2 == codename || $2 == codename "-updates" { print "archive", $1 }
 		$2 == codename "-security" { print "security", $1 }' | sort -u
 }
@@ -91,6 +102,11 @@ sources=$(echo "$archives" | while read -r kind uri; do
 	security:*) echo "deb $uri $suite-security main" ;;
 	esac
 done)
+if [ -n "$sources_only" ]; then
+	echo "$sources"
+	exit
+fi
+case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 
 marker=$dir/.debian-root
 request=$(printf 'suite %s\narchitectures %s\n%s\n%s\n' "$suite" "$arches" "$sources" "$packages")
@@ -128,10 +144,16 @@ echo "$packages" | awk -F = 'NF == 2 {
 }' >"$work/preferences"
 # Release files of old snapshots have expired: their signatures are still
 # checked.  The packages are installed after, where apt's verdict is seen.
-echo "$sources" | mmdebstrap --quiet --variant=apt --architectures="$arches" \
+# apt's own lines are in mmdebstrap's verbose log only.
+command -v mmdebstrap >/dev/null || fail "mmdebstrap makes the roots: apt-get install mmdebstrap"
+echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$arches" \
     --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
     --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$work/preferences' \"\$1/etc/apt/preferences.d/held\"" \
-    "$suite" "$dir" - >"$work/log" 2>&1 || { cat "$work/log" >&2; emptied; fail "mmdebstrap cannot make the $suite root"; }
+    "$suite" "$dir" - >"$work/log" 2>&1 || {
+	grep -E '^(E|W|Err):|^E: |^mmdebstrap: error' "$work/log" >&2 || tail -n 25 "$work/log" >&2
+	emptied
+	fail "mmdebstrap cannot make the $suite root from: $(echo "$sources" | paste -sd ';')"
+}
 in_dir() {
 	(cd "$work" && sh "$here/in-root.sh" "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
 	    DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@")

@@ -1,13 +1,12 @@
 #!/bin/sh
 # Writes the notice of the third-party code in a build's program: which
-# Debian packages the link put into it (release/linked.sh), each with its
+# Debian packages the link read files of (linked-packages.sh), each with its
 # licence as an SPDX expression (release/licences.table), then their
 # copyright files as Debian ships them, and the licence texts of
 # /usr/share/common-licenses that those refer to.  Nothing of it is written
 # by hand, so a Debian update of a package changes its notice with it.  A
 # program holding glibc is told where that glibc's source is and how to
-# relink.  Run by archive.sh, which puts the notice into the archive; the
-# packages are left in BUILD_DIR/release-stage/linked for the buildinfo.
+# relink.  Run by archive.sh, which puts the notice into the archive.
 #
 #   licences.sh SOURCE_DIR BUILD_DIR NAME [OUTPUT] >NOTICE
 #
@@ -98,13 +97,14 @@ fi
 
 if [ "$1" = expression ]; then
 	# An expression with OR is kept whole; the others' licences once each.
-	sh "$here/linked.sh" "$2" | while read -r package rest; do
+	sh "$here/linked-packages.sh" "$2/kwadrat.linked" "$(cd "$here/.." && pwd)" >"$2/kwadrat.packages"
+	while read -r package rest; do
 		expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
 		case $expression in
 		*' OR '*) echo "($expression)" ;;
 		*) echo "$expression" | sed 's/ AND /\n/g' ;;
 		esac
-	done | awk 'BEGIN { terms = "MIT"; seen["MIT"] = 1 }
+	done <"$2/kwadrat.packages" | awk 'BEGIN { terms = "MIT"; seen["MIT"] = 1 }
 		!seen[$0]++ { terms = terms " AND " $0 }
 		END { print terms }'
 	exit
@@ -113,8 +113,8 @@ fi
 src=$1 build=$2 name=$3
 stage=$build/release-stage
 mkdir -p "$stage"
-sh "$here/linked.sh" "$build" >"$stage/linked"
-[ -s "$stage/linked" ] || fail "the linker's map names no Debian package in $name's program"
+sh "$here/linked-packages.sh" "$build/kwadrat.linked" "$(cd "$src" && pwd)" >"$stage/linked"
+[ -s "$stage/linked" ] || fail "the link of $name's program read no file of a Debian package"
 if [ -n "${4:-}" ]; then
 	trap 'rm -f "$4.new"' EXIT
 	exec >"$4.new"

@@ -1,43 +1,19 @@
 #!/bin/sh
-# The Debian packages whose files the link put into the build's program,
-# one "PACKAGE VERSION SOURCE SOURCE_VERSION ARCHITECTURE" a line, from the linker's map
-# (BUILD_DIR/kwadrat.map, which CMakeLists.txt has the linker write):
+# Links as the command given does, the linker telling the files it reads
+# (--trace): those of the system, each by its real path, go to FILE, from
+# which the buildinfo names the packages an artifact links.  The launcher
+# of kwadrat's links (see CMakeLists.txt).
 #
-#   linked.sh BUILD_DIR
-#
-# A file counts when the map shows it in the program: an archive by a
-# member taken from it, any other file by its name.  A file of no package
-# (a library built by hand) stops the release, as it has no copyright file
-# to pass on.
+#   linked.sh FILE COMPILER ARG...
 set -eu
-build=$1
-map=$build/kwadrat.map
-export LC_ALL=C
-
-fail() {
-	echo "linked.sh: $*" >&2
-	exit 1
-}
-[ -s "$map" ] || fail "no linker map $map: the program was linked without it"
-
-# GNU ld names a member as /path/lib.a(member.o), lld as
-# /path/lib.a(member.o):(.section); both name whole files by their path.
-grep -o '/[^ ():]*\(([^)]*)\)\?' "$map" | awk -v build="$build/" '
-	index($0, build) == 1 { next }
-	/\.a\(/ { sub(/\(.*/, ""); print; next }
-	/\.a$/ { next }
-	/\(/ { sub(/\(.*/, "") }
-	{ print }' | sort -u | while IFS= read -r file; do
-	[ -f "$file" ] || continue
-	# dpkg knows a file by its package's path, with or without /usr on a
-	# merged /usr, and not by the path of a link on the way to it.
-	real=$(readlink -f "$file")
-	for path in "$file" "$real" "/usr$real" "${real#/usr}"; do
-		owner=$(dpkg -S "$path" 2>/dev/null | grep -v '^diversion ' | sed -n '1s/: .*//p')
-		[ -z "$owner" ] || break
-	done
-	[ -n "$owner" ] || fail "$file, linked into the program, is of no Debian package"
-	echo "$owner" | tr ',' '\n' | sed 's/^ *//'
-done | sort -u | while IFS= read -r package; do
-	dpkg-query -W -f='${Package} ${Version} ${source:Package} ${source:Version} ${Architecture}\n' "$package"
-done
+file=$1
+shift
+"$@" -Wl,--trace >"$file.trace"
+# lld names an archive's member as ARCHIVE(MEMBER); a relative path is the
+# build's own.  Each file a line: its path without ., .. and links, then the
+# path as given with . and .. taken out, which may be the one its package
+# names.
+sed -n 's/(.*)$//; \|^/|p' "$file.trace" | sort -u | while IFS= read -r path; do
+	printf '%s\t%s\n' "$(realpath -e "$path")" "$(realpath -s "$path")"
+done | sort -u >"$file"
+rm -f "$file.trace"

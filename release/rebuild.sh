@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks a release: makes it again from its buildinfo (see buildinfo.sh) and
-# compares the bytes.  The release is made in a new Debian root (see
+# compares the bytes.  The artifacts are made in a new Debian root (see
 # debian-root.sh) holding the recorded version of every recorded package,
 # from the recorded commit of this checkout or REPOSITORY, with the recorded
-# CMake options and SOURCE_DATE_EPOCH.  As root.
+# CMake options and SOURCE_DATE_EPOCH, as release.sh made them (see
+# build.sh).  As root.
 #
 #   rebuild.sh [-k ROOT] [-r REPOSITORY] BUILDINFO [MIRROR...]
 #
@@ -50,8 +51,6 @@ lines() {
 
 commit=$(field Git-Commit)
 echo "$commit" | grep -qx '[0-9a-f]\{40\}' || fail "$info records no commit to make it from: $commit"
-! grep -q '^Unpackaged-Files:' "$info" ||
-    fail "the release was made with files of no Debian package: $(lines Unpackaged-Files | tr '\n' ' ')"
 suite=$(field Build-Suite)
 arch=$(field Build-Architecture)
 epoch=$(lines Environment | sed -n 's/^SOURCE_DATE_EPOCH="\(.*\)"$/\1/p')
@@ -65,20 +64,6 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/rebuild.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 root=${keep:-$work/root}
 case $root in /*) ;; *) root=$PWD/$root ;; esac
-# npm, where a release's page is made, asks the registry this machine's npm
-# is set to, if it has one, and trusts the authorities in-root.sh hands in.
-registry=$(npm config get registry 2>/dev/null) || registry=
-in_root() {
-	(cd "$work/src" && sh "$here/in-root.sh" "$root" env -i \
-	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C ${registry:+"npm_config_registry=$registry"} \
-	    npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@")
-}
-# Whoever owns the checkout, its commits are what is asked for; clone's
-# upload-pack heeds safe.directory from a global file only.
-printf '[safe]\n\tdirectory = *\n' >"$work/gitconfig"
-GIT_CONFIG_GLOBAL=$work/gitconfig git clone --quiet --no-checkout "$repository" "$work/src" &&
-    git -C "$work/src" -c advice.detachedHead=false checkout --quiet "$commit" ||
-    fail "$repository has no commit $commit"
 
 mirrors=
 for mirror; do
@@ -87,7 +72,7 @@ done
 echo "rebuild.sh: a Debian $suite root of the recorded packages in $root"
 status=0
 # shellcheck disable=SC2086
-sh "$here/debian-root.sh" -a "$arches" $mirrors "$suite" "$root" $wanted git || status=$?
+sh "$here/debian-root.sh" -a "$arches" $mirrors "$suite" "$root" $wanted || status=$?
 case $status in
 0) ;;
 3) echo "rebuild.sh: the mirrors no longer have these versions: give one that has, such as Debian's snapshot archive at the Build-Date"
@@ -101,9 +86,7 @@ while IFS= read -r option; do
 done <<-END
 	$(lines CMake-Options)
 END
-in_root cmake -S . -B build-release "$@" -DKWADRAT_TESTS=OFF >"$work/build.log" 2>&1 &&
-    in_root SOURCE_DATE_EPOCH="$epoch" cmake --build build-release --target release >>"$work/build.log" 2>&1 ||
-    { cat "$work/build.log"; fail "the release cannot be made again"; }
+sh "$here/build.sh" "$root" "$repository" "$commit" "$epoch" "$work" "$@" || exit 2
 
 differ=
 while read -r sum size name; do

@@ -72,6 +72,18 @@ function licenceOf(name) {
 // web/package-lock.json pins them.
 const bundledByPage = ['@bjorn3/browser_wasi_shim'];
 const lock = JSON.parse(readFileSync(join(top, 'web', 'package-lock.json'), 'utf8'));
+// A Debian package the buildinfo RECORD lists as held by an artifact.
+function linkedComponent(record, suite, held) {
+	const [, name, arch, version] = held.match(/^([^:]+):(\S+) \(= (.*)\)$/) ?? fail(`${record}: no package in "${held}"`);
+	return {
+		type: 'library',
+		name,
+		version,
+		licenses: [{ expression: licenceOf(name) }],
+		purl: new PackageURL('deb', 'debian', name, version, { arch, distro: suite }).toString(),
+	};
+}
+
 function npmComponent(name) {
 	const entry = lock.packages[`node_modules/${name}`];
 	if (entry === undefined)
@@ -102,16 +114,11 @@ function make() {
 		commit = info['Git-Commit'];
 		date = [date, new Date(info['Build-Date']).toISOString()].filter(Boolean).sort().pop();
 		const suite = info['Build-Suite'];
-		const linked = (info['Linked-Packages'] ?? []).map((line) => {
-			const [, name, arch, packageVersion] = line.match(/^([^:]+):(\S+) \(= (.*)\)$/) ?? fail(`${record}: no package in "${line}"`);
-			return {
-				type: 'library',
-				name,
-				version: packageVersion,
-				licenses: [{ expression: licenceOf(name) }],
-				purl: new PackageURL('deb', 'debian', name, packageVersion, { arch, distro: suite }).toString(),
-			};
-		});
+		// Each artifact's line: "FILE: PACKAGE:ARCHITECTURE (= VERSION), ...".
+		const linkedInto = new Map((info['Linked-Packages'] ?? []).map((line) => {
+			const [, file, packages] = line.match(/^(\S+): ?(.*)$/) ?? fail(`${record}: no artifact in "${line}"`);
+			return [file, packages === '' ? [] : packages.split(', ').map((held) => linkedComponent(record, suite, held))];
+		}));
 		for (const line of info['Checksums-Sha256'] ?? []) {
 			const [sum, , file] = line.split(' ');
 			const kwadrat = {
@@ -122,7 +129,7 @@ function make() {
 			};
 			// A Debian package's program is linked dynamically: what it loads is
 			// its Depends, not what it holds.
-			const held = file.endsWith('.deb') ? [] : linked;
+			const held = file.endsWith('.deb') ? [] : linkedInto.get(file) ?? fail(`${record} lists nothing linked into ${file}`);
 			const bundled = file.endsWith('-web.html') ? bundledByPage.map(npmComponent) : [];
 			artifacts.push({
 				type: 'file',

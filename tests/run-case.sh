@@ -9,12 +9,59 @@
 #   run-case.sh --inputs CASES DIR   write what each case types into DIR, a file each
 set -u
 
+usage() {
+	echo "usage: run-case.sh [--crlf] CASES NAME KWADRAT [ARG...] | --inputs CASES DIR" >&2
+	exit 2
+}
+
+# The table read, once: each case named NAME, or every case where NAME is
+# empty, goes into the folder DIR/N (N counting from 1) as the files typed
+# (the in: text as written), out and err (the lines expected, each ending
+# in EOL), stdout and status.
+read_cases() {
+	awk -v name="$2" -v dir="$3" -v eol="$4" '
+		function fresh(file, text) {
+			printf "%s", text >(at "/" file)
+			close(at "/" file)
+		}
+		function flush() {
+			if (at != "")
+				close(at "/out")
+			at = ""
+		}
+		/^== / {
+			flush()
+			if (name != "" && substr($0, 4) != name)
+				next
+			at = dir "/" (++n)
+			system("mkdir -p \"" at "\"")
+			printf "" >(at "/out")
+			fresh("err", "")
+			fresh("typed", "")
+			fresh("status", "0")
+			fresh("stdout", "")
+			next
+		}
+		at == "" { next }
+		/^$/ { flush(); next }
+		/^in:/ { sub(/^in: ?/, ""); fresh("typed", $0); next }
+		/^stdout: / { fresh("stdout", substr($0, 9)); next }
+		/^status: / { fresh("status", substr($0, 9)); next }
+		/^stderr: / { printf "%s%s", substr($0, 9), eol >>(at "/err"); close(at "/err"); next }
+		{ printf "%s%s", $0, eol >(at "/out") }
+		END { exit n == 0 }' "$1"
+}
+
+tmp=$(mktemp -d) || exit 2
+trap 'rm -rf "$tmp"' EXIT
+
 if [ "$#" -eq 3 ] && [ "$1" = --inputs ]; then
 	mkdir -p "$3" || exit 2
-	n=0
-	grep '^in:' "$2" | sed 's/^in: \{0,1\}//' | while IFS= read -r typed; do
+	read_cases "$2" '' "$tmp" '\n' || { echo "no case in $2" >&2; exit 2; }
+	n=1
+	while [ -d "$tmp/$n" ]; do
+		printf '%b' "$(cat "$tmp/$n/typed")" >"$3/case-$n"
 		n=$((n + 1))
-		printf '%b' "$typed" >"$3/case-$n"
 	done
 	exit
 fi
@@ -23,39 +70,18 @@ if [ "$#" -ge 1 ] && [ "$1" = --crlf ]; then
 	eol='\r\n'
 	shift
 fi
-if [ "$#" -lt 3 ]; then
-	echo "usage: run-case.sh [--crlf] CASES NAME KWADRAT [ARG...] | --inputs CASES DIR" >&2
-	exit 2
-fi
+[ "$#" -ge 3 ] || usage
 cases=$1 name=$2
 shift 2
+[ -n "$name" ] || usage
 
-tmp=$(mktemp -d) || exit 2
-trap 'rm -rf "$tmp"' EXIT
-
-awk -v name="$name" '
-	$0 == "== " name { found = 1; next }
-	found && $0 == "" { exit }
-	found { print }
-	END { exit !found }' "$cases" >"$tmp/case" || {
+read_cases "$cases" "$name" "$tmp/case" "$eol" || {
 	echo "no case named '$name' in $cases" >&2
 	exit 2
 }
-
-typed= stdout= status=0
-: >"$tmp/expected"
-: >"$tmp/expected-err"
-while IFS= read -r line; do
-	case $line in
-	in:*)     typed=${line#in:}; typed=${typed# } ;;
-	stdout:*) stdout=${line#stdout: } ;;
-	status:*) status=${line#status: } ;;
-	stderr:*) printf "%s$eol" "${line#stderr: }" >"$tmp/expected-err" ;;
-	*)        printf "%s$eol" "$line" >>"$tmp/expected" ;;
-	esac
-done <"$tmp/case"
-
-printf '%b' "$typed" >"$tmp/in"
+case=$tmp/case/1
+status=$(cat "$case/status") stdout=$(cat "$case/stdout")
+printf '%b' "$(cat "$case/typed")" >"$tmp/in"
 case $stdout in
 "")        "$@" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" ;;
 /dev/full) "$@" <"$tmp/in" >/dev/full 2>"$tmp/err" ;;
@@ -66,14 +92,14 @@ got=$?
 [ -e "$tmp/out" ] || : >"$tmp/out"
 
 failed=0
-if ! cmp -s "$tmp/expected" "$tmp/out"; then
+if ! cmp -s "$case/out" "$tmp/out"; then
 	echo "standard output differs (- expected, + printed):"
-	diff -u "$tmp/expected" "$tmp/out" | tail -n +3
+	diff -u "$case/out" "$tmp/out" | tail -n +3
 	failed=1
 fi
-if ! cmp -s "$tmp/expected-err" "$tmp/err"; then
+if ! cmp -s "$case/err" "$tmp/err"; then
 	echo "standard error differs (- expected, + printed):"
-	diff -u "$tmp/expected-err" "$tmp/err" | tail -n +3
+	diff -u "$case/err" "$tmp/err" | tail -n +3
 	failed=1
 fi
 if [ "$got" != "$status" ]; then

@@ -1,0 +1,66 @@
+#!/bin/sh
+# Releases of the targets named, side by side, each as the README and
+# doc/releases.md have it made: by its release target, in a new Debian 12
+# root of today's packages, in build-release-TOOLCHAIN (this machine's in
+# build-release); checked by release-archive.sh, check-buildinfo.py and,
+# for a Debian package, shlibdeps.sh; then made again from its buildinfo by
+# rebuild.sh in another new root, which must find it reproduced.  With -k
+# that root is kept, in the folder's rebuild-root.
+#
+#   releases.sh [-k] TOOLCHAIN...   (TOOLCHAIN in cmake/toolchains, or - for
+#                                   this machine's own)
+set -eu
+cd "$(dirname "$0")/.."
+
+fail() {
+	echo "releases.sh: $*" >&2
+	exit 1
+}
+
+keep=
+if [ "${1:-}" = -k ]; then
+	keep=1
+	shift
+fi
+
+folder() {
+	if [ "$1" = - ]; then echo "$PWD/build-release"; else echo "$PWD/build-release-$1"; fi
+}
+# One target's release, its checks and its rebuild.
+released() {
+	dir=$(folder "$1")
+	rm -rf "$dir"
+	toolchain=
+	[ "$1" = - ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake
+	cmake -S . -B "$dir" $toolchain -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF &&
+	    cmake --build "$dir" --target release || return 1
+	sh .ci/release-archive.sh "$dir" || return 1
+	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1
+	for deb in "$dir"/kwadrat_*.deb; do
+		[ ! -f "$deb" ] || sh .ci/shlibdeps.sh "$deb" || return 1
+	done
+	sh release/rebuild.sh ${keep:+-k "$dir/rebuild-root"} "$dir"/kwadrat-*.buildinfo
+}
+
+# Each release's log beside its folder, in build-releases.
+logs=build-releases
+mkdir -p "$logs"
+log() {
+	dir=$(folder "$1")
+	echo "$logs/${dir##*/}.log"
+}
+pids=
+for toolchain; do
+	released "$toolchain" >"$(log "$toolchain")" 2>&1 &
+	pids="$pids $!:$toolchain"
+done
+failed=
+for job in $pids; do
+	status=0
+	wait "${job%%:*}" || status=$?
+	echo "==== release of ${job#*:}"
+	cat "$(log "${job#*:}")"
+	[ "$status" -eq 0 ] && tail -n 1 "$(log "${job#*:}")" | grep -qx reproduced ||
+	    failed="$failed ${job#*:}"
+done
+[ -z "$failed" ] || fail "not released and reproduced:$failed"

@@ -1,0 +1,39 @@
+#!/bin/sh
+# The Debian packages of the files one program's link read (LINKED, as
+# linked.sh writes it), one "PACKAGE VERSION SOURCE SOURCE_VERSION
+# ARCHITECTURE" a line; the files of SOURCE_DIR, kwadrat's own, are none of
+# them.  COMMAND, if given, runs each dpkg-query (a chroot into the root the
+# program was linked in).  A file of no package stops it: there would be no
+# copyright file to pass on.  For licences.sh and buildinfo.sh.
+#
+#   linked-packages.sh LINKED SOURCE_DIR [COMMAND...]
+set -eu
+linked=$1 src=$2
+shift 2
+export LC_ALL=C
+
+fail() {
+	echo "linked-packages.sh: $*" >&2
+	exit 1
+}
+[ -s "$linked" ] || fail "$linked names no file the link read"
+owners_of=$(mktemp)
+trap 'rm -f "$owners_of"' EXIT
+tab=$(printf '\t')
+grep -v "^$src/" "$linked" | while IFS=$tab read -r file given; do
+	# dpkg knows a file by the path its package gives, which on a merged
+	# /usr may be with or without /usr.
+	owners=
+	for path in "$file" "$given"; do
+		for candidate in "$path" "${path#/usr}" "/usr$path"; do
+			[ -z "$owners" ] || break
+			owners=$("$@" dpkg-query -S "$candidate" 2>/dev/null) || owners=
+		done
+	done
+	[ -n "$owners" ] || fail "$file, which the link read, is of no Debian package"
+	echo "$owners" | grep -v '^diversion ' | sed 's/: .*//; s/, /\n/g'
+done >"$owners_of" || exit 1
+sort -u "$owners_of" | while IFS= read -r package; do
+	# shellcheck disable=SC2016
+	"$@" dpkg-query -W -f='${Package} ${Version} ${source:Package} ${source:Version} ${Architecture}\n' "$package"
+done

@@ -1,0 +1,66 @@
+#!/bin/sh
+# Makes the release of a configured build folder's target, as its release
+# target does: in a new Debian root of this machine's Debian release holding
+# cmake, make, dpkg-dev (whose dpkg-buildflags gives the hardening flags)
+# and the target's packages (see packages) at the versions its
+# mirrors serve, the artifacts are made from the checkout's commit with the
+# folder's settings (see build.sh); they are put in BUILD_DIR, with the
+# buildinfo that records them and that root (see buildinfo.sh).  As root.
+#
+#   release.sh [-p] [-m MIRROR]... BUILD_DIR
+#
+# -p and -m choose the mirrors as debian-root.sh has them: by default this
+# machine's own.
+set -eu
+export LC_ALL=C
+here=$(cd "$(dirname "$0")" && pwd)
+src=$(cd "$here/.." && pwd)
+
+fail() {
+	echo "release.sh: $*" >&2
+	exit 1
+}
+
+root_options=
+while getopts m:p option; do
+	case $option in
+	m) root_options="$root_options -m $OPTARG" ;;
+	p) root_options="$root_options -p" ;;
+	*) fail "usage: release.sh [-p] [-m MIRROR]... BUILD_DIR" ;;
+	esac
+done
+shift $((OPTIND - 1))
+[ $# -eq 1 ] || fail "usage: release.sh [-p] [-m MIRROR]... BUILD_DIR"
+build=$(cd "$1" && pwd)
+manifest=$build/release-manifest
+[ -f "$manifest" ] || fail "$build holds no release-manifest: configure it with cmake first"
+[ "$(id -u)" -eq 0 ] || fail "a release is made in a new Debian root, which mmdebstrap and chroot make as root only"
+listed() {
+	sed -n "s/^$1 //p" "$manifest"
+}
+
+toolchain=$(listed toolchain)
+packages=$(awk -v t="${toolchain:--}" '$1 == t { $1 = ""; print }' "$here/packages")
+[ -n "$packages" ] || fail "release/packages has no line for the toolchain ${toolchain:--}: add what its root needs"
+commit=$(sh "$here/checkout.sh" "$src" commit) ||
+    fail "$src is no git checkout of its own: a release is made from a commit of one"
+[ -z "$(sh "$here/checkout.sh" "$src" changes)" ] ||
+    echo "release.sh: the release is of $commit: changes not committed are left out" >&2
+epoch=$(sh "$here/checkout.sh" "$src" release-time)
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:?no VERSION_CODENAME in /etc/os-release}")
+
+root=$build/release-root work=$build/release-work
+trap 'rm -rf "$root" "$work"' EXIT
+rm -rf "$root" "$work"
+# shellcheck disable=SC2046,SC2086
+sh "$here/debian-root.sh" $root_options "$suite" "$root" cmake make dpkg-dev $packages $(listed packages) ||
+    fail "no $suite root for the release"
+set --
+while IFS= read -r option; do
+	set -- "$@" "$option"
+done <<-END
+	$(listed request)
+END
+sh "$here/build.sh" "$root" "$src" "$commit" "$epoch" "$work" "$@"
+made=$work/src/build-release
+sh "$here/buildinfo.sh" "$root" "$made" "$commit" "$epoch" "$build"
