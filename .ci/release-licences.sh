@@ -1,8 +1,8 @@
 #!/bin/sh
 # The licences in a build folder's release: its archive holds the notice of
 # the third-party code in its program, and that notice names every package
-# the buildinfo lists as linked into it (or, for a build that has no
-# buildinfo, whose files its link read), at that version, with the whole of
+# the buildinfo lists as linked into it (or, for a build whose buildinfo
+# does not record it, whose files its link read), at that version, with the whole of
 # that package's copyright file; a program holding glibc is told the source
 # of that glibc and how to relink.  licences.sh's table agrees with the
 # copyright file of every package of it installed here, and refuses a row
@@ -23,13 +23,11 @@ info=$(echo "$build"/kwadrat-*.buildinfo)
 for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
 	[ -f "$archive" ] || continue
 	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
-	if [ -f "$info" ]; then
-		linked=$(sed -n '/^Linked-Packages:/,/^[^ ]/s/^ //p' "$info" |
-		    sed -n "s/^${archive##*/}: //p" | sed 's/, /\n/g')
-	else
-		linked=$(sh "$src/release/linked-packages.sh" "$build/kwadrat.linked" "$src" |
-		    awk '{ printf "%s:%s (= %s)\n", $1, $5, $2 }')
-	fi
+	linked=
+	[ ! -f "$info" ] || linked=$(sed -n '/^Linked-Packages:/,/^[^ ]/s/^ //p' "$info" |
+	    sed -n "s/^${archive##*/}: //p" | sed 's/, /\n/g')
+	[ -n "$linked" ] || linked=$(sh "$src/release/linked-packages.sh" "$build/kwadrat.linked" "$src" |
+	    awk '{ printf "%s:%s (= %s)\n", $1, $5, $2 }')
 	[ -n "$linked" ] || fail "no package is known to be linked into ${archive##*/}'s program"
 	unpacked=$build/licences-unpacked
 	rm -rf "$unpacked"
