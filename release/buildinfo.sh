@@ -54,7 +54,7 @@ linked() {
 	sh "$(dirname "$0")/linked-packages.sh" "$1" "$(dirname "$build")" \
 	    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C >"$build/release-stage/linked" ||
 	    fail "the packages of $1 are not known"
-	awk '{ printf "%s%s:%s (= %s)", NR > 1 ? ", " : "", $1, $5, $2 }' "$build/release-stage/linked"
+	awk '{ printf "%s%s:%s (= %s)", (NR > 1 ? ", " : ""), $1, $5, $2 }' "$build/release-stage/linked"
 }
 static=$(linked "$build/kwadrat.linked")
 dynamic=
