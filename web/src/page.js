@@ -18,6 +18,7 @@ const input = document.getElementById('input');
 const endButton = document.getElementById('end');
 const figure = document.getElementById('picture');
 const note = document.getElementById('note');
+const terminal = form.parentElement;
 
 // A typed line longer than this is shown in the transcript by its two ends
 // (kwadrat gets all of it): laying out megabytes of text would freeze the page.
@@ -204,21 +205,44 @@ async function next() {
 		equation = new Equation();
 }
 
+// The answer, from its first line, and its picture, in the part of the page
+// that is seen (above a phone's on-screen keyboard too); where both do not
+// fit, the answer from its start.
+function inView(run) {
+	const seen = window.visualViewport ?? { offsetTop: 0, height: window.innerHeight };
+	const answer = run.getBoundingClientRect();
+	const picture = figure.getBoundingClientRect();
+	const top = Math.min(Math.max(answer.top, log.getBoundingClientRect().top), picture.top);
+	const bottom = Math.max(answer.bottom, picture.bottom);
+	const [seenTop, seenBottom] = [seen.offsetTop, seen.offsetTop + seen.height];
+	if (top >= seenTop && bottom <= seenBottom)
+		return;
+	window.scrollBy(0, bottom - top <= seen.height && bottom > seenBottom ? bottom - seenBottom : top - seenTop);
+}
+
+// Runs kwadrat on what is typed; once it answers, the next equation.
+async function stepped() {
+	const answered = equation.element;
+	if (await equation.step()) {
+		await next();
+		terminal.classList.add('answered');
+		inView(answered);
+	}
+}
+
 // Hands TEXT (lines with their line breaks, or a line without one) to kwadrat.
 function type(text) {
 	handle(async () => {
 		equation.echo(text);
 		equation.typed += text;
-		if (await equation.step())
-			await next();
+		await stepped();
 	});
 }
 
 function endInput() {
 	handle(async () => {
 		equation.ended = true;
-		if (await equation.step())
-			await next();
+		await stepped();
 	});
 }
 

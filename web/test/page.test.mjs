@@ -622,6 +622,26 @@ for (const name of chosenBrowsers()) {
 			await page.close();
 		});
 
+		test('on a phone the answer and its picture are in view after each Enter', async () => {
+			const { page, problems } = await opened(browser, PHONE);
+			for (const line of ['1 -3 2', '1 2 5', '0 2 -4', '1 2 1']) {
+				await page.keyboard.type(line);
+				await page.keyboard.press('Enter');
+				await settled(page);
+				const seen = await page.evaluate(() => {
+					const runs = [...document.querySelectorAll('#log .run')];
+					const answer = runs[runs.length - 2].getBoundingClientRect();
+					const picture = document.getElementById('picture').getBoundingClientRect();
+					return { answer: [answer.top, answer.bottom], picture: [picture.top, picture.bottom], height: window.innerHeight };
+				});
+				for (const what of ['answer', 'picture'])
+					// Within a pixel: scrolling moves by whole device pixels.
+					assert.ok(seen[what][0] > -1 && seen[what][1] < seen.height + 1, `after "${line}" the ${what} is at ${seen[what]} of ${seen.height} px`);
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
 		// What a page offers, and says, where it cannot run kwadrat.
 		const offered = (page) => page.evaluate(() => ({
 			enabled: [...document.querySelectorAll('input, button')].filter((control) => !control.disabled).length,
