@@ -211,6 +211,7 @@ class Plot {
 		const y0 = this.y(0);
 		const axis = element('g', { class: 'axis', 'data-axis': 'x' });
 		axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(y0), y2: fixed(y0) }));
+		this.taken.push([LEFT, y0 - 1, RIGHT, y0 + 1]);
 		this.label(axis, name, [[RIGHT, y0 - 6, 'end'], [RIGHT, y0 + 30, 'end']], { class: 'axis-name' });
 		for (const [value, text] of ticks(this.x.low, this.x.high)) {
 			const x = this.x(value);
@@ -232,6 +233,7 @@ class Plot {
 		const x0 = inView ? this.x(0) : LEFT;
 		const axis = element('g', { class: 'axis', 'data-axis': 'y' });
 		axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
+		this.taken.push([x0 - 1, this.y(this.y.high), x0 + 1, this.y(this.y.low)]);
 		this.label(axis, name, [[x0 + 6, TOP + 10, 'start'], [x0 - 6, TOP + 10, 'end']], { class: 'axis-name' });
 		for (const [value, text] of ticks(this.y.low, this.y.high)) {
 			const y = this.y(value);
@@ -246,17 +248,21 @@ class Plot {
 	}
 	// A point that the page computed, not kwadrat: a hollow square, its
 	// coordinates beside it where there is room.
-	computed(kind, name, x, y) {
+	// KIND is the vertex or the intercept; returns its words for the caption.
+	computed(kind, x, y) {
 		const cx = this.x(x);
 		const cy = this.y(y);
 		const group = element('g', { class: 'computed', 'data-kind': kind, 'data-x': x, 'data-y': y });
 		group.append(element('rect', { x: fixed(cx - 4), y: fixed(cy - 4), width: 8, height: 8 }));
 		this.taken.push([cx - 5, cy - 5, cx + 5, cy + 5]);
-		const text = `${name} (${short(x)}; ${short(y)})`;
+		const [letter, name] = kind === 'vertex' ? ['W', 'wierzcholek'] : ['P', 'przeciecie z osia y'];
+		const coordinates = `(${short(x)}; ${short(y)})`;
+		const text = `${letter} ${coordinates}`;
 		this.label(group, text, [[cx + 9, cy - 8, 'start'], [cx - 9, cy - 8, 'end'], [cx + 9, cy + 16, 'start'],
-			[cx - 9, cy + 16, 'end'], [cx, cy - 12, 'middle'], [cx, cy + 22, 'middle']]);
+			[cx - 9, cy + 16, 'end'], [cx, cy - 12, 'middle'], [cx, cy + 22, 'middle'], [cx, cy - 30, 'middle'],
+			[cx, cy + 40, 'middle']]);
 		this.svg.append(group);
-		return text;
+		return `${letter}, ${name} ${coordinates}`;
 	}
 	// The curve's points, before any label is placed.
 	trace(xs, heights) {
@@ -304,6 +310,7 @@ class Plot {
 		const group = element('g', { class: 'root', 'data-printed': printed });
 		// From under the axis's tick labels, which it would strike through.
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
+		this.taken.push([cx - 3, cy - 6, cx + 3, row - 14]);
 		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }),
 			element('text', label, printed));
 		this.svg.append(group);
@@ -374,7 +381,7 @@ function picture(svg, output, typed) {
 		const along = samples(-5, 5);
 		plot.trace(along, along.map(() => c));
 		graph(plot);
-		const point = plot.computed('intercept', 'os y', 0, c);
+		const point = plot.computed('intercept', 0, c);
 		return ['none', `${words}; wykres to prosta y = ${echoed[3]}, ${c === 0 ? 'cala os x' : 'rownolegla do osi x'}` +
 			`; ${point} policzyla ta strona z wpisanego c, nie kwadrat`];
 	} else if ((match = lines.complex.exec(output))) {
@@ -479,12 +486,12 @@ function picture(svg, output, typed) {
 		const vertex = [-b / (2 * a)];
 		vertex.push(f(vertex[0]));
 		if (inView(...vertex) && apart(...vertex)) {
-			computed.push(plot.computed('vertex', 'wierzcholek', ...vertex));
+			computed.push(plot.computed('vertex', ...vertex));
 			points.push(vertex);
 		}
 	}
 	if (inView(0, f(0)) && apart(0, f(0)))
-		computed.push(plot.computed('intercept', 'os y', 0, f(0)));
+		computed.push(plot.computed('intercept', 0, f(0)));
 	if (computed.length > 0)
 		words += `; ${computed.join(' i ')} policzyla ta strona (binary64, z wpisanych wspolczynnikow), nie kwadrat`;
 	return [outcome, words];

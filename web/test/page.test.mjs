@@ -690,10 +690,11 @@ for (const name of chosenBrowsers()) {
 						assert.ok(Math.abs(point.x - position(drawn.xTicks, 'x', x)) < 0.6, `${where}: the ${point.kind} at x ${point.x}`);
 						assert.ok(Math.abs(point.y - position(drawn.yTicks, 'y', y)) < 0.6, `${where}: the ${point.kind} at y ${point.y}, ticks ${JSON.stringify(drawn.yTicks)}`);
 						if (point.label !== null)
-							assert.match(point.label, /^(wierzcholek|os y) \(/);
+							assert.match(point.label, /^[WP] \(/);
 					}
-					if (typed === '1 -3 2')
-						assert.deepEqual(drawn.computed.map((p) => p.label), ['wierzcholek (1.5; -0.25)', 'os y (0; 2)']);
+					// At 320 px a label may find no room: the caption has it.
+					if (typed === '1 -3 2' && width >= 390)
+						assert.deepEqual(drawn.computed.map((p) => p.label), ['W (1.5; -0.25)', 'P (0; 2)']);
 					if (typed === '0 0 5')
 						assert.equal(drawn.computed.length, 1);
 					assert.deepEqual(problems, []);
