@@ -1,5 +1,5 @@
 // Makes the page: one HTML file that holds kwadrat.wasm (deflated, in
-// base64), the script module (src/page.js with the WASI shim, bundled by
+// base64), the script module (src/page.js and its modules, bundled by
 // esbuild) and the style, with a Content-Security-Policy that lets it load
 // nothing at all.  The same inputs make the same bytes, whatever the folders,
 // clock, umask or locale.
@@ -58,14 +58,9 @@ if (!inflateSync(packed).equals(wasm))
 	throw new Error('the deflated program does not inflate to kwadrat.wasm');
 
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const shim = join(dirname(fromModules.resolve('@bjorn3/browser_wasi_shim')), '..');
-const shimVersion = JSON.parse(readFileSync(join(shim, 'package.json'), 'utf8')).version;
 const licences = [
 	`kwadrat ${version}:`,
 	readFileSync(join(here, '..', 'LICENSE'), 'utf8').trim(),
-	'',
-	`The page bundles @bjorn3/browser_wasi_shim ${shimVersion}, under the MIT licence (or Apache-2.0):`,
-	readFileSync(join(shim, 'LICENSE-MIT'), 'utf8').trim(),
 ].join('\n');
 if (licences.includes('--'))
 	throw new Error('a licence text would end the comment that holds it');

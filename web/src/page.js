@@ -1,5 +1,6 @@
 // kwadrat in a page: kwadrat.wasm, the WASI build proven in CI, embedded in
-// the page and run under @bjorn3/browser_wasi_shim as a terminal runs it.
+// the page and run under the six calls of WASI it imports, as a terminal runs
+// it.
 //
 // The page keeps what has been typed to the equation at hand.  Each Enter
 // runs kwadrat from its start with all of it as standard input: a read that
@@ -8,7 +9,6 @@
 // kwadrat is deterministic, so a run with more input writes the same first.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { ConsoleStdout, Fd, WASI, wasi as abi } from '@bjorn3/browser_wasi_shim';
 import { draw } from './picture.js';
 import { read } from './reading.js';
 
@@ -18,44 +18,28 @@ const input = document.getElementById('input');
 const endButton = document.getElementById('end');
 const figure = document.getElementById('picture');
 const note = document.getElementById('note');
+const terminal = form.parentElement;
 
 // A typed line longer than this is shown in the transcript by its two ends
 // (kwadrat gets all of it): laying out megabytes of text would freeze the page.
 const SHOWN_LINE = 4096;
 
-// --- kwadrat.wasm, wrapped thinly ---------------------------------------------
+// --- kwadrat.wasm and the WASI it imports -------------------------------------
 
 class MoreInputWanted extends Error {}
 
-function characterDevice(rights) {
-	const fdstat = new abi.Fdstat(abi.FILETYPE_CHARACTER_DEVICE, 0);
-	fdstat.fs_rights_base = BigInt(rights);
-	return { ret: abi.ERRNO_SUCCESS, fdstat };
+class Exit {
+	constructor(status) {
+		this.status = status;
+	}
 }
 
-// Standard input: the bytes typed so far, then end of file if the input has
-// been ended, else a stop.  A read that has had bytes returns them; only a
-// read that would wait stops the run.
-class TypedInput extends Fd {
-	constructor(bytes, ended) {
-		super();
-		this.bytes = bytes;
-		this.ended = ended;
-		this.offset = 0;
-		this.givenThisRead = 0;
-	}
-	fd_fdstat_get() {
-		return characterDevice(abi.RIGHTS_FD_READ);
-	}
-	fd_read(size) {
-		if (size > 0 && this.offset === this.bytes.length && !this.ended && this.givenThisRead === 0)
-			throw new MoreInputWanted();
-		const data = this.bytes.subarray(this.offset, this.offset + size);
-		this.offset += data.length;
-		this.givenThisRead += data.length;
-		return { ret: abi.ERRNO_SUCCESS, data };
-	}
-}
+const SUCCESS = 0;
+const BAD_DESCRIPTOR = 8;
+const NOT_SEEKABLE = 70;
+const CHARACTER_DEVICE = 2;
+const RIGHT_TO_READ = 2n;
+const RIGHT_TO_WRITE = 64n;
 
 // An instance made at once, in the task of the keystroke, where the browser
 // allows it; else when it is made.
@@ -69,23 +53,72 @@ function instantiated(module, imports) {
 	}
 }
 
-// One run of kwadrat: what it wrote, in order, as [descriptor, bytes], and
-// its exit status, or null where it stopped to wait for input.
+// One run of kwadrat with standard input BYTES, then end of file if ENDED,
+// else a stop: what it wrote, in order, as [descriptor, bytes], and its exit
+// status, or null where it stopped to wait for input.  Standard input and
+// output are terminals to it, as in a console; it has no other descriptor.
 async function run(module, bytes, ended) {
 	const writes = [];
-	const terminal = (fd) => new ConsoleStdout((data) => writes.push([fd, data]));
-	const stdin = new TypedInput(bytes, ended);
-	const wasi = new WASI(['kwadrat'], [], [stdin, terminal(1), terminal(2)], { debug: false });
-	const imports = { ...wasi.wasiImport };
-	imports.fd_read = (fd, ...rest) => {
-		if (fd === 0)
-			stdin.givenThisRead = 0;
-		return wasi.wasiImport.fd_read(fd, ...rest);
+	let memory;
+	let offset = 0;
+	const view = () => new DataView(memory.buffer);
+	const buffers = (iovs, count) => Array.from({ length: count }, (_, i) =>
+		[view().getUint32(iovs + 8 * i, true), view().getUint32(iovs + 8 * i + 4, true)]);
+	const wasi = {
+		fd_write(fd, iovs, count, written) {
+			if (fd !== 1 && fd !== 2)
+				return BAD_DESCRIPTOR;
+			let total = 0;
+			for (const [address, length] of buffers(iovs, count)) {
+				writes.push([fd, new Uint8Array(memory.buffer, address, length).slice()]);
+				total += length;
+			}
+			view().setUint32(written, total, true);
+			return SUCCESS;
+		},
+		// A read that has had bytes returns them; only one that would wait
+		// stops the run.
+		fd_read(fd, iovs, count, got) {
+			if (fd !== 0)
+				return BAD_DESCRIPTOR;
+			let wanted = 0;
+			let total = 0;
+			for (const [address, length] of buffers(iovs, count)) {
+				const data = bytes.subarray(offset, offset + length);
+				new Uint8Array(memory.buffer, address, data.length).set(data);
+				offset += data.length;
+				wanted += length;
+				total += data.length;
+				if (data.length < length)
+					break;
+			}
+			if (wanted > 0 && total === 0 && !ended)
+				throw new MoreInputWanted();
+			view().setUint32(got, total, true);
+			return SUCCESS;
+		},
+		fd_fdstat_get(fd, stat) {
+			if (fd > 2)
+				return BAD_DESCRIPTOR;
+			new Uint8Array(memory.buffer, stat, 24).fill(0);
+			view().setUint8(stat, CHARACTER_DEVICE);
+			view().setBigUint64(stat + 8, fd === 0 ? RIGHT_TO_READ : RIGHT_TO_WRITE, true);
+			return SUCCESS;
+		},
+		fd_seek: () => NOT_SEEKABLE,
+		fd_close: () => SUCCESS,
+		proc_exit(status) {
+			throw new Exit(status);
+		},
 	};
-	const instance = await instantiated(module, { wasi_snapshot_preview1: imports });
+	const instance = await instantiated(module, { wasi_snapshot_preview1: wasi });
+	memory = instance.exports.memory;
 	try {
-		return { writes, status: wasi.start(instance) };
+		instance.exports._start();
+		return { writes, status: 0 };
 	} catch (error) {
+		if (error instanceof Exit)
+			return { writes, status: error.status };
 		if (error instanceof MoreInputWanted)
 			return { writes, status: null };
 		throw error;
@@ -204,21 +237,44 @@ async function next() {
 		equation = new Equation();
 }
 
+// The answer, from its first line, and its picture, in the part of the page
+// that is seen (above a phone's on-screen keyboard too); where both do not
+// fit, the answer from its start.
+function inView(run) {
+	const seen = window.visualViewport ?? { offsetTop: 0, height: window.innerHeight };
+	const answer = run.getBoundingClientRect();
+	const picture = figure.getBoundingClientRect();
+	const top = Math.min(Math.max(answer.top, log.getBoundingClientRect().top), picture.top);
+	const bottom = Math.max(answer.bottom, picture.bottom);
+	const [seenTop, seenBottom] = [seen.offsetTop, seen.offsetTop + seen.height];
+	if (top >= seenTop && bottom <= seenBottom)
+		return;
+	window.scrollBy(0, bottom - top <= seen.height && bottom > seenBottom ? bottom - seenBottom : top - seenTop);
+}
+
+// Runs kwadrat on what is typed; once it answers, the next equation.
+async function stepped() {
+	const answered = equation.element;
+	if (await equation.step()) {
+		await next();
+		terminal.classList.add('answered');
+		inView(answered);
+	}
+}
+
 // Hands TEXT (lines with their line breaks, or a line without one) to kwadrat.
 function type(text) {
 	handle(async () => {
 		equation.echo(text);
 		equation.typed += text;
-		if (await equation.step())
-			await next();
+		await stepped();
 	});
 }
 
 function endInput() {
 	handle(async () => {
 		equation.ended = true;
-		if (await equation.step())
-			await next();
+		await stepped();
 	});
 }
 

@@ -156,50 +156,120 @@ function scale(low, high, from, to) {
 }
 
 const fixed = (v) => v.toFixed(2);
+// A number the page computed, in few digits: never one of kwadrat's formats.
+const short = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(4))));
+
+// A label's box, as [left, top, right, bottom], for its text at (x, y).
+function box(text, x, y, anchor) {
+	const width = text.length * CHAR;
+	const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
+	return [left, y - 10, left + width, y + 3];
+}
+
+const overlap = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 
 class Plot {
-	constructor(svg, x, y) {
+	constructor(svg, x, y, height = HEIGHT) {
+		this.grid = svg.appendChild(element('g', { class: 'grid' }));
 		// Leaders under the axes, the curve and the markers over them.
 		this.leaders = svg.appendChild(element('g', { class: 'leaders' }));
 		this.svg = svg;
 		this.x = x;
 		this.y = y;
+		this.height = height;
 		this.labels = 0;
+		// The boxes of the labels placed, and the curve's points: a label is
+		// put where it covers neither.
+		this.taken = [];
+		this.path = [];
 	}
-	horizontalAxis(name) {
-		const y0 = fixed(this.y(0));
+	free(b) {
+		return b[0] >= 2 && b[2] <= WIDTH - 2 && b[1] >= 2 && b[3] <= this.height - 2 &&
+			!this.taken.some((t) => overlap(t, b)) &&
+			!this.path.some(([px, py]) => px >= b[0] - 3 && px <= b[2] + 3 && py >= b[1] - 3 && py <= b[3] + 3);
+	}
+	// TEXT at the first of PLACES ([x, y, anchor]) where it is free, or nowhere.
+	label(group, text, places, attributes = {}) {
+		for (const [x, y, anchor] of places) {
+			const b = box(text, x, y, anchor);
+			if (this.free(b)) {
+				this.taken.push(b);
+				group.append(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text));
+				return true;
+			}
+		}
+		return false;
+	}
+	gridLines(xTicks, yTicks) {
+		for (const [value] of xTicks)
+			this.grid.append(element('line', { x1: fixed(this.x(value)), x2: fixed(this.x(value)), y1: TOP, y2: BOTTOM }));
+		for (const [value] of yTicks)
+			this.grid.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(this.y(value)), y2: fixed(this.y(value)) }));
+	}
+	// The x-axis; its 0 unlabelled where the y-axis crosses it (CROSSED).
+	horizontalAxis(name, crossed = false) {
+		const y0 = this.y(0);
 		const axis = element('g', { class: 'axis', 'data-axis': 'x' });
-		axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: y0, y2: y0 }));
+		axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(y0), y2: fixed(y0) }));
+		this.taken.push([LEFT, y0 - 1, RIGHT, y0 + 1]);
+		this.label(axis, name, [[RIGHT, y0 - 6, 'end'], [RIGHT, y0 + 30, 'end']], { class: 'axis-name' });
 		for (const [value, text] of ticks(this.x.low, this.x.high)) {
-			const x = fixed(this.x(value));
+			const x = this.x(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
-			tick.append(element('line', { x1: x, x2: x, y1: y0, y2: fixed(this.y(0) + 5) }),
-				element('text', { x, y: fixed(this.y(0) + 17), 'text-anchor': 'middle' }, text));
+			tick.append(element('line', { x1: fixed(x), x2: fixed(x), y1: fixed(y0), y2: fixed(y0 + 5) }));
+			// A tick's number goes nowhere the curve or another label would cover it.
+			if (!(crossed && value === 0))
+				this.label(tick, text, [[x, y0 + 17, 'middle']]);
 			axis.append(tick);
 		}
-		axis.append(element('text', { x: RIGHT, y: fixed(this.y(0) - 6), 'text-anchor': 'end', class: 'axis-name' }, name));
 		this.svg.append(axis);
 	}
-	verticalAxis(name, unit) {
-		if (this.x.low > 0 || this.x.high < 0)
+	// The vertical axis at x = 0, or at the left edge where 0 is out of view
+	// (ALWAYS), else none.
+	verticalAxis(name, unit, always = false) {
+		const inView = this.x.low <= 0 && this.x.high >= 0;
+		if (!inView && !always)
 			return;
-		const x0 = fixed(this.x(0));
+		const x0 = inView ? this.x(0) : LEFT;
 		const axis = element('g', { class: 'axis', 'data-axis': 'y' });
-		axis.append(element('line', { x1: x0, x2: x0, y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
+		axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
+		this.taken.push([x0 - 1, this.y(this.y.high), x0 + 1, this.y(this.y.low)]);
+		this.label(axis, name, [[x0 + 6, TOP + 10, 'start'], [x0 - 6, TOP + 10, 'end']], { class: 'axis-name' });
 		for (const [value, text] of ticks(this.y.low, this.y.high)) {
-			if (value === 0)
-				continue;
-			const y = fixed(this.y(value));
+			const y = this.y(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
-			tick.append(element('line', { x1: fixed(this.x(0) - 5), x2: x0, y1: y, y2: y }),
-				element('text', { x: fixed(this.x(0) - 8), y: fixed(this.y(value) + 4), 'text-anchor': 'end' }, text + unit));
+			tick.append(element('line', { x1: fixed(x0 - 5), x2: fixed(x0), y1: fixed(y), y2: fixed(y) }));
+			// 0 is where the x-axis is.
+			if (value !== 0)
+				this.label(tick, text + unit, [[x0 - 8, y + 4, 'end'], [x0 + 8, y + 4, 'start']]);
 			axis.append(tick);
 		}
-		axis.append(element('text', { x: fixed(this.x(0) + 6), y: TOP + 10, class: 'axis-name' }, name));
 		this.svg.append(axis);
 	}
-	curve(xs, heights) {
-		const points = xs.map((x, i) => `${fixed(this.x(x))},${fixed(this.y(heights[i]))}`);
+	// A point that the page computed, not kwadrat: a hollow square, its
+	// coordinates beside it where there is room.
+	// KIND is the vertex or the intercept; returns its words for the caption.
+	computed(kind, x, y) {
+		const cx = this.x(x);
+		const cy = this.y(y);
+		const group = element('g', { class: 'computed', 'data-kind': kind, 'data-x': x, 'data-y': y });
+		group.append(element('rect', { x: fixed(cx - 4), y: fixed(cy - 4), width: 8, height: 8 }));
+		this.taken.push([cx - 5, cy - 5, cx + 5, cy + 5]);
+		const [letter, name] = kind === 'vertex' ? ['W', 'wierzcholek'] : ['P', 'przeciecie z osia y'];
+		const coordinates = `(${short(x)}; ${short(y)})`;
+		const text = `${letter} ${coordinates}`;
+		this.label(group, text, [[cx + 9, cy - 8, 'start'], [cx - 9, cy - 8, 'end'], [cx + 9, cy + 16, 'start'],
+			[cx - 9, cy + 16, 'end'], [cx, cy - 12, 'middle'], [cx, cy + 22, 'middle'], [cx, cy - 30, 'middle'],
+			[cx, cy + 40, 'middle']]);
+		this.svg.append(group);
+		return `${letter}, ${name} ${coordinates}`;
+	}
+	// The curve's points, before any label is placed.
+	trace(xs, heights) {
+		this.path = xs.map((x, i) => [this.x(x), this.y(heights[i])]);
+	}
+	curve() {
+		const points = this.path.map(([x, y]) => `${fixed(x)},${fixed(y)}`);
 		this.svg.append(element('polyline', { class: 'curve', points: points.join(' ') }));
 	}
 	// A marker at (x, y) labelled with PRINTED, its label in a row of its own
@@ -236,9 +306,11 @@ class Plot {
 		// The longest number kwadrat prints still fits, a little narrower.
 		if (width > WIDTH - 8)
 			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' });
+		this.taken.push(width > WIDTH - 8 ? [4, row - 10, WIDTH - 4, row + 3] : box(printed, tx, row, anchor));
 		const group = element('g', { class: 'root', 'data-printed': printed });
 		// From under the axis's tick labels, which it would strike through.
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
+		this.taken.push([cx - 3, cy - 6, cx + 3, row - 14]);
 		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }),
 			element('text', label, printed));
 		this.svg.append(group);
@@ -278,6 +350,14 @@ function widened([low, high]) {
 	return [middle - LEAST_SPAN / 2, middle + LEAST_SPAN / 2];
 }
 
+// The light grid, both axes and the curve of PLOT, traced.
+function graph(plot) {
+	plot.gridLines(ticks(plot.x.low, plot.x.high), ticks(plot.y.low, plot.y.high));
+	plot.horizontalAxis('x', plot.x.low <= 0 && plot.x.high >= 0);
+	plot.verticalAxis('y', '', true);
+	plot.curve();
+}
+
 // The picture of the outcome; returns the words said with it.
 function picture(svg, output, typed) {
 	const echoed = lines.echo.exec(output);
@@ -292,7 +372,18 @@ function picture(svg, output, typed) {
 	};
 	let match;
 	if (lines.none.test(output)) {
-		return ['none', 'nie ma rownania: a i b sa zerami, wiec nie ma zadnego x do znalezienia i nie ma pierwiastkow'];
+		const words = 'nie ma rownania: a i b sa zerami, wiec nie ma zadnego x do znalezienia i nie ma pierwiastkow';
+		const c = coefficients?.[2];
+		if (!Number.isFinite(c))
+			return ['none', words];
+		// y = c, the graph of what is left.
+		const plot = new Plot(svg, scale(-5, 5, LEFT, RIGHT), scale(...verticalBounds([c]), BOTTOM, TOP));
+		const along = samples(-5, 5);
+		plot.trace(along, along.map(() => c));
+		graph(plot);
+		const point = plot.computed('intercept', 0, c);
+		return ['none', `${words}; wykres to prosta y = ${echoed[3]}, ${c === 0 ? 'cala os x' : 'rownolegla do osi x'}` +
+			`; ${point} policzyla ta strona z wpisanego c, nie kwadrat`];
 	} else if ((match = lines.complex.exec(output))) {
 		const [, r1, i1, r2, i2] = match;
 		if (!finite(r1, i1, r2, i2))
@@ -347,6 +438,11 @@ function picture(svg, output, typed) {
 		f = (x) => polynomial([outcome === 'line' ? 0 : a, b, c], x);
 		if (outcome === 'two' && a !== 0)
 			xs.push(-b / (2 * a));
+		// The y-axis too, where that does not crowd the roots.
+		const span = Math.max(...xs) - Math.min(...xs);
+		const nearest = Math.min(...xs.map(Math.abs));
+		if (nearest <= 2 * span || (span === 0 && nearest <= 4))
+			xs.push(0);
 	} else if (coefficients) {
 		words += ': wspolczynnik nieskonczony, wiec krzywej nie rysuje, tylko zero';
 	} else {
@@ -368,11 +464,36 @@ function picture(svg, output, typed) {
 			'co wypisal kwadrat (on liczy na liczbach float, ktore tu zaokraglaja), wiec jej nie rysuje';
 	}
 	const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), y);
-	plot.horizontalAxis('x');
-	if (f)
-		plot.curve(along, heights);
+	if (!f) {
+		plot.horizontalAxis('x');
+		for (const root of roots)
+			plot.marker(root, valueOf(root));
+		return [outcome, words];
+	}
+	plot.trace(along, heights);
+	graph(plot);
 	for (const root of roots)
 		plot.marker(root, valueOf(root));
+	// The vertex and the y-intercept, where they are in view and stand apart
+	// from the roots' markers.
+	const [a, b] = coefficients;
+	const points = [];
+	const apart = (x, y) => [...roots.map((root) => [valueOf(root), 0]), ...points].every(([px, py]) =>
+		Math.hypot(plot.x(px) - plot.x(x), plot.y(py) - plot.y(y)) > 12);
+	const inView = (x, yv) => x >= low && x <= high && yv >= y.low && yv <= y.high;
+	const computed = [];
+	if (outcome !== 'line' && a !== 0) {
+		const vertex = [-b / (2 * a)];
+		vertex.push(f(vertex[0]));
+		if (inView(...vertex) && apart(...vertex)) {
+			computed.push(plot.computed('vertex', ...vertex));
+			points.push(vertex);
+		}
+	}
+	if (inView(0, f(0)) && apart(0, f(0)))
+		computed.push(plot.computed('intercept', 0, f(0)));
+	if (computed.length > 0)
+		words += `; ${computed.join(' i ')} policzyla ta strona (binary64, z wpisanych wspolczynnikow), nie kwadrat`;
 	return [outcome, words];
 }
 

@@ -188,7 +188,13 @@ async function checkPicture(page, expected) {
 	}
 	if (outcome === 'none' || !plotted) {
 		assert.deepEqual(picture.markers, [], 'markers where none may be');
-		assert.equal(picture.curves, 0);
+		if (outcome === 'none' && picture.curve) {
+			// y = c: level.
+			const heights = new Set(picture.curve.split(' ').map((p) => p.split(',')[1]));
+			assert.equal(heights.size, 1, `y = c drawn as ${picture.curve.slice(0, 80)}`);
+		} else {
+			assert.equal(picture.curves, 0);
+		}
 		return outcome === 'none' ? 'none' : 'unplottable';
 	}
 	assert.deepEqual(picture.markers.map((m) => m.printed), roots);
@@ -618,6 +624,101 @@ for (const name of chosenBrowsers()) {
 			for (const form of ['twoja linia', 'koniec wejscia', 'wpisz a b c'])
 				assert.ok(!all.includes(form), `"${form}" printed`);
 			assert.ok(pages <= 2, `${pages} pages`);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// The graph: the vertex and the y-intercept where the page's own
+		// binary64 says, through the ticks of both axes, and every label inside
+		// the picture, clear of every other label and of the curve, at a
+		// narrow phone's width, a phone's and a desktop's.
+		test('the graph: vertex and y-intercept where they are, no label over another, the curve, or the edge', async () => {
+			const inputs = [['1 -3 2', 1, -3, 2], ['-1 0 4', -1, 0, 4], ['2 1 -1', 2, 1, -1], ['1 2 1', 1, 2, 1],
+				['0 2 -4', 0, 2, -4], ['0 0 5', 0, 0, 5], ['3 -7 1', 3, -7, 1], ['1 -2000 1000000', 1, -2000, 1e6]];
+			for (const width of [320, 390, 1280]) {
+				for (const [typed, a, b, c] of inputs) {
+					const { page, problems } = await opened(browser, { width, height: 900 });
+					await typeIn(page, `${typed}\n`);
+					const drawn = await page.evaluate(() => {
+						const svg = document.querySelector('#picture svg');
+						const ticks = (axis) => [...svg.querySelectorAll(`[data-axis=${axis}] .tick`)].map((tick) => {
+							const line = tick.querySelector('line');
+							return { value: Number(tick.dataset.value), x: Number(line.getAttribute('x1')), y: Number(line.getAttribute('y1')) };
+						});
+						const [, , w, h] = svg.getAttribute('viewBox').split(' ').map(Number);
+						return {
+							size: [w, h],
+							xTicks: ticks('x'),
+							yTicks: ticks('y'),
+							labels: [...svg.querySelectorAll('text')].map((t) => {
+								const b = t.getBBox();
+								return { text: t.textContent, box: [b.x, b.y, b.x + b.width, b.y + b.height] };
+							}),
+							curve: (svg.querySelector('.curve')?.getAttribute('points') ?? '').split(' ').filter(Boolean).map((p) => p.split(',').map(Number)),
+							computed: [...svg.querySelectorAll('.computed')].map((g) => {
+								const r = g.querySelector('rect');
+								return { kind: g.dataset.kind, x: Number(r.getAttribute('x')) + 4, y: Number(r.getAttribute('y')) + 4,
+									label: g.querySelector('text')?.textContent ?? null };
+							}),
+						};
+					});
+					const where = `${typed} at ${width} px`;
+					const [w, h] = drawn.size;
+					for (const { text, box } of drawn.labels) {
+						assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= w && box[3] <= h, `${where}: "${text}" at ${box} is outside ${w}x${h}`);
+						assert.ok(!drawn.curve.some(([x, y]) => x > box[0] + 1 && x < box[2] - 1 && y > box[1] + 1 && y < box[3] - 1),
+							`${where}: the curve runs over "${text}"`);
+					}
+					drawn.labels.forEach((one, i) => drawn.labels.slice(i + 1).forEach((other) => {
+						const [p, q] = [one.box, other.box];
+						assert.ok(!(p[0] < q[2] - 1 && q[0] < p[2] - 1 && p[1] < q[3] - 1 && q[1] < p[3] - 1),
+							`${where}: "${one.text}" and "${other.text}" overlap`);
+					}));
+					const position = (ticks, key, value) => {
+						const [p, q] = [ticks[0], ticks[ticks.length - 1]];
+						return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
+					};
+					const expected = [];
+					if (a !== 0 && b * b - 4 * a * c !== 0)
+						expected.push(['vertex', -b / (2 * a), c - (b * b) / (4 * a)]);
+					if (b !== 0 || a !== 0 || c !== 0)
+						expected.push(['intercept', 0, c]);
+					for (const point of drawn.computed) {
+						const found = expected.find(([kind]) => kind === point.kind);
+						assert.ok(found, `${where}: a ${point.kind} drawn`);
+						const [, x, y] = found;
+						assert.ok(Math.abs(point.x - position(drawn.xTicks, 'x', x)) < 0.6, `${where}: the ${point.kind} at x ${point.x}`);
+						assert.ok(Math.abs(point.y - position(drawn.yTicks, 'y', y)) < 0.6, `${where}: the ${point.kind} at y ${point.y}, ticks ${JSON.stringify(drawn.yTicks)}`);
+						if (point.label !== null)
+							assert.match(point.label, /^[WP] \(/);
+					}
+					// At 320 px a label may find no room: the caption has it.
+					if (typed === '1 -3 2' && width >= 390)
+						assert.deepEqual(drawn.computed.map((p) => p.label), ['W (1.5; -0.25)', 'P (0; 2)']);
+					if (typed === '0 0 5')
+						assert.equal(drawn.computed.length, 1);
+					assert.deepEqual(problems, []);
+					await page.close();
+				}
+			}
+		});
+
+		test('on a phone the answer and its picture are in view after each Enter', async () => {
+			const { page, problems } = await opened(browser, PHONE);
+			for (const line of ['1 -3 2', '1 2 5', '0 2 -4', '1 2 1']) {
+				await page.keyboard.type(line);
+				await page.keyboard.press('Enter');
+				await settled(page);
+				const seen = await page.evaluate(() => {
+					const runs = [...document.querySelectorAll('#log .run')];
+					const answer = runs[runs.length - 2].getBoundingClientRect();
+					const picture = document.getElementById('picture').getBoundingClientRect();
+					return { answer: [answer.top, answer.bottom], picture: [picture.top, picture.bottom], height: window.innerHeight };
+				});
+				for (const what of ['answer', 'picture'])
+					// Within a pixel: scrolling moves by whole device pixels.
+					assert.ok(seen[what][0] > -1 && seen[what][1] < seen.height + 1, `after "${line}" the ${what} is at ${seen[what]} of ${seen.height} px`);
+			}
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
