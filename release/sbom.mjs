@@ -1,10 +1,10 @@
 // The release's CycloneDX 1.6 SBOM, kwadrat-VERSION.cdx.json: every
 // artifact of the release folder with its sha256, and in each what it holds:
-// kwadrat itself, the Debian packages the link put into its program, the npm
-// packages the page bundles, each with its version, its licence as an SPDX
-// expression and where it came from (a package URL).  Made from the
-// buildinfo of each target in the folder, release/licences.table and
-// web/package-lock.json, then checked as `check` checks it.
+// kwadrat itself and the Debian packages the link put into its program
+// (the page bundles no npm package: its script is kwadrat's own), each with
+// its version, its licence as an SPDX expression and where it came from (a
+// package URL).  Made from the buildinfo of each target in the folder and
+// release/licences.table, then checked as `check` checks it.
 //
 //   node sbom.mjs make RELEASE_DIR NODE_MODULES
 //   node sbom.mjs check RELEASE_DIR NODE_MODULES
@@ -68,10 +68,6 @@ function licenceOf(name) {
 	return row.expression;
 }
 
-// The npm packages the page bundles (see web/build.mjs), as
-// web/package-lock.json pins them.
-const bundledByPage = ['@bjorn3/browser_wasi_shim'];
-const lock = JSON.parse(readFileSync(join(top, 'web', 'package-lock.json'), 'utf8'));
 // A Debian package the buildinfo RECORD lists as held by an artifact.
 function linkedComponent(record, suite, held) {
 	const [, name, arch, version] = held.match(/^([^:]+):(\S+) \(= (.*)\)$/) ?? fail(`${record}: no package in "${held}"`);
@@ -81,22 +77,6 @@ function linkedComponent(record, suite, held) {
 		version,
 		licenses: [{ expression: licenceOf(name) }],
 		purl: new PackageURL('deb', 'debian', name, version, { arch, distro: suite }).toString(),
-	};
-}
-
-function npmComponent(name) {
-	const entry = lock.packages[`node_modules/${name}`];
-	if (entry === undefined)
-		fail(`web/package-lock.json has no ${name}`);
-	const [algorithm, digest] = entry.integrity.split('-');
-	const [scope, bare] = name.startsWith('@') ? name.split('/') : [undefined, name];
-	return {
-		type: 'library',
-		name,
-		version: entry.version,
-		hashes: [{ alg: algorithm.toUpperCase().replace('SHA', 'SHA-'), content: Buffer.from(digest, 'base64').toString('hex') }],
-		licenses: [{ expression: entry.license }],
-		purl: new PackageURL('npm', scope, bare, entry.version).toString(),
 	};
 }
 
@@ -130,14 +110,13 @@ function make() {
 			// A Debian package's program is linked dynamically: what it loads is
 			// its Depends, not what it holds.
 			const held = file.endsWith('.deb') ? [] : linkedInto.get(file) ?? fail(`${record} lists nothing linked into ${file}`);
-			const bundled = file.endsWith('-web.html') ? bundledByPage.map(npmComponent) : [];
 			artifacts.push({
 				type: 'file',
 				'bom-ref': file,
 				name: file,
 				version,
 				hashes: [{ alg: 'SHA-256', content: sum }],
-				components: [kwadrat, ...held, ...bundled],
+				components: [kwadrat, ...held],
 			});
 		}
 	}

@@ -4,9 +4,10 @@
 // nothing at all.  The same inputs make the same bytes, whatever the folders,
 // clock, umask or locale.
 //
-//   node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION
+//   node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION NOTICES
 //
-// NODE_MODULES is where `npm ci` put the packages of package-lock.json.
+// NODE_MODULES is where `npm ci` put the packages of package-lock.json;
+// NOTICES the licences of what kwadrat.wasm links, which the page carries.
 import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -14,9 +15,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
-const [wasmPath, modules, output, version] = process.argv.slice(2);
-if (version === undefined) {
-	console.error('usage: node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION');
+const [wasmPath, modules, output, version, notices] = process.argv.slice(2);
+if (notices === undefined) {
+	console.error('usage: node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION NOTICES');
 	process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -58,9 +59,13 @@ if (!inflateSync(packed).equals(wasm))
 	throw new Error('the deflated program does not inflate to kwadrat.wasm');
 
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+// kwadrat's licence, then the notice of the code of others that
+// kwadrat.wasm holds (release/licences.sh).
 const licences = [
 	`kwadrat ${version}:`,
 	readFileSync(join(here, '..', 'LICENSE'), 'utf8').trim(),
+	'',
+	readFileSync(notices, 'utf8').trim(),
 ].join('\n');
 if (licences.includes('--'))
 	throw new Error('a licence text would end the comment that holds it');
