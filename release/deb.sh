@@ -39,7 +39,8 @@ gzip -9n <"$src/man/kwadrat.1" >"$root/usr/share/man/man1/kwadrat.1.gz"
 } >"$doc/copyright"
 
 # CHANGELOG.md's sections as Debian changelog entries, dated at noon UTC
-# of the day each names.
+# of the day each names; a section of changes not yet released (## Unreleased)
+# has no version nor day to give, and is left out.
 awk -v maintainer="$MAINTAINER" '
 	function close_entry() {
 		if (version != "") {
@@ -49,14 +50,20 @@ awk -v maintainer="$MAINTAINER" '
 			printf "\n -- %s  %s\n", maintainer, stamp
 		}
 	}
+	/^## Unreleased/ {
+		close_entry()
+		version = ""
+		next
+	}
 	/^## / {
 		close_entry()
-		if (version != "")
+		if (printed)
 			print ""
 		version = $2
 		day = $3
 		gsub(/[()]/, "", day)
 		printf "kwadrat (%s) unstable; urgency=medium\n\n", version
+		printed = 1
 		next
 	}
 	version == "" { next }
