@@ -4,9 +4,8 @@
 # read while it waits for the next number, after a one-digit first number
 # and after a 200 MB one, and must not grow by a megabyte.
 #
-#   long-number.sh KWADRAT
+#   long-number.sh KWADRAT [ARG...]
 set -u
-kwadrat=$1
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
 
@@ -17,14 +16,15 @@ two_hundred_megabytes() {
 	printf e-200000000
 }
 
-# Types what the command FIRST prints, waits until kwadrat reads on, prints
-# its peak size in kB, then types the other two numbers; kwadrat's output
-# goes to FILE.
+# Types what the command FIRST prints to KWADRAT [ARG...], waits until it
+# reads on, prints its peak size in kB, then types the other two numbers;
+# its output goes to FILE.
 peak_after() {
 	first=$1 file=$2
+	shift 2
 	rm -f "$tmp/in"
 	mkfifo "$tmp/in" || exit 2
-	"$kwadrat" <"$tmp/in" >"$file" &
+	"$@" <"$tmp/in" >"$file" &
 	pid=$!
 	exec 3>"$tmp/in"
 	"$first" >&3
@@ -40,8 +40,8 @@ peak_after() {
 	wait "$pid"
 }
 
-short=$(peak_after one_digit "$tmp/short") || exit 1
-long=$(peak_after two_hundred_megabytes "$tmp/long") || exit 1
+short=$(peak_after one_digit "$tmp/short" "$@") || exit 1
+long=$(peak_after two_hundred_megabytes "$tmp/long" "$@") || exit 1
 if [ -z "$short" ] || [ -z "$long" ]; then
 	echo "no peak size read from /proc"
 	exit 1
