@@ -97,7 +97,7 @@ function make() {
 		// Each artifact's line: "FILE: PACKAGE:ARCHITECTURE (= VERSION), ...".
 		const linkedInto = new Map((info['Linked-Packages'] ?? []).map((line) => {
 			const [, file, packages] = line.match(/^(\S+): ?(.*)$/) ?? fail(`${record}: no artifact in "${line}"`);
-			return [file, packages === '' ? [] : packages.split(', ').map((held) => linkedComponent(record, suite, held))];
+			return [file, packages === '' ? [] : packages.split(', ')];
 		}));
 		for (const line of info['Checksums-Sha256'] ?? []) {
 			const [sum, , file] = line.split(' ');
@@ -109,7 +109,9 @@ function make() {
 			};
 			// A Debian package's program is linked dynamically: what it loads is
 			// its Depends, not what it holds.
-			const held = file.endsWith('.deb') ? [] : linkedInto.get(file) ?? fail(`${record} lists nothing linked into ${file}`);
+			const held = file.endsWith('.deb') ? [] :
+				(linkedInto.get(file) ?? fail(`${record} lists nothing linked into ${file}`))
+					.map((package_) => linkedComponent(record, suite, package_));
 			artifacts.push({
 				type: 'file',
 				'bom-ref': file,
