@@ -1,5 +1,6 @@
 #!/bin/sh
-# The licences in a build folder's release: its archive holds the notice of
+# The licences in a build folder's release: each archive, the npm package
+# and the page hold the notice of
 # the third-party code in its program, and that notice names every package
 # the buildinfo lists as linked into it (or, for a build whose buildinfo
 # does not record it, whose files its link read), at that version, with the whole of
@@ -20,7 +21,10 @@ fail() {
 
 info=$(echo "$build"/kwadrat-*.buildinfo)
 
-for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
+# Each archive holds the notice as a file (beside kwadrat.wasm in the WASI
+# one), the npm package as package/THIRD-PARTY-NOTICES, and the page as
+# text of its own.
+for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat-*.tgz "$build"/kwadrat-*-web.html; do
 	[ -f "$archive" ] || continue
 	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
 	linked=
@@ -32,12 +36,17 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip; do
 	unpacked=$build/licences-unpacked
 	rm -rf "$unpacked"
 	mkdir "$unpacked"
-	(cd "$unpacked" && cmake -E tar xf "$archive")
-	notice=$(find "$unpacked" -name THIRD-PARTY-NOTICES)
-	[ -n "$notice" ] && [ "$(echo "$notice" | wc -l)" -eq 1 ] ||
-	    fail "${archive##*/} holds no THIRD-PARTY-NOTICES, or more than one"
-	case $archive in *wasm32*)
-		[ -f "${notice%/*}/kwadrat.wasm" ] || fail "${archive##*/}'s notice is not beside kwadrat.wasm" ;;
+	case $archive in
+	*.html)
+		notice=$archive ;;
+	*)
+		(cd "$unpacked" && cmake -E tar xf "$archive")
+		notice=$(find "$unpacked" -name THIRD-PARTY-NOTICES)
+		[ -n "$notice" ] && [ "$(echo "$notice" | wc -l)" -eq 1 ] ||
+		    fail "${archive##*/} holds no THIRD-PARTY-NOTICES, or more than one"
+		case $archive in *.tgz | *wasm32*)
+			[ -f "${notice%/*}/kwadrat.wasm" ] || fail "${archive##*/}'s notice is not beside kwadrat.wasm" ;;
+		esac ;;
 	esac
 	echo "$linked" | while read -r package _ version; do
 		name=${package%%:*} version=${version%)}
