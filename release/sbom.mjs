@@ -148,12 +148,12 @@ function make() {
 }
 
 async function check() {
-	const { Spec, Validation } = fromModules('@cyclonedx/cyclonedx-library');
+	const { Validation } = fromModules('@cyclonedx/cyclonedx-library');
 	const boms = readdirSync(release).filter((name) => name.endsWith('.cdx.json'));
 	if (boms.length !== 1)
 		fail(`${release} holds ${boms.length} SBOMs, not one`);
 	const text = readFileSync(join(release, boms[0]), 'utf8');
-	const errors = await new Validation.JsonStrictValidator(Spec.Version.v1dot6).validate(text);
+	const errors = await new Validation.JsonStrictValidator('1.6').validate(text);
 	if (errors !== null)
 		fail(`${boms[0]} is no valid CycloneDX 1.6: ${JSON.stringify(errors, null, 1)}`);
 	const bom = JSON.parse(text);
