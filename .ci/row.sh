@@ -150,6 +150,10 @@ flag_set() {
 		fi
 		;;
 	esac
+	quiet_source() {
+		! grep -E '/src/[a-z_]+\.(cpp|h):[0-9]+:[0-9]+: warning' "$dir/build.log" ||
+		    fail "flags-$name-$compiler: kwadrat's source warns under '$flags'"
+	}
 	local version
 	version=$(at "$where" "$version_of" --version | head -n 1)
 	# clang's line does not tell the machine it builds for.
@@ -182,9 +186,28 @@ flag_set() {
 			    fail "flags-$name-$compiler: kwadrat's error does not name $flag"
 		done
 	else
-		suite "$where" "$dir" "${args[@]}" 2>&1 | tee "$dir/build.log"
-		if grep -E '/src/[a-z_]+\.(cpp|h):[0-9]+:[0-9]+: warning' "$dir/build.log"; then
-			fail "flags-$name-$compiler: kwadrat's source warns under '$flags'"
+		step "$dir: $version $flags"
+		at "$where" cmake -S . -B "$dir" "${args[@]}" 2>&1 | tee "$dir/build.log"
+		at "$where" cmake --build "$dir" -j "$jobs" --target kwadrat 2>&1 | tee -a "$dir/build.log"
+		quiet_source
+		# Many flag sets leave kwadrat's code as it was.  The first row to
+		# build a program runs the whole suite on it; a row that builds the
+		# same bytes, to run at the same place, has nothing more to prove
+		# than its own run of the dialogue: that row's suite fails CI if it
+		# fails.
+		local program claim
+		program=$(sha256sum <"$dir/kwadrat" | cut -d ' ' -f 1)
+		claim=build-ci/programs/$where-$program
+		if mkdir "$claim" 2>/dev/null; then
+			echo "build-flags-$name-$compiler" >"$claim/row.new"
+			mv "$claim/row.new" "$claim/row"
+			suite "$where" "$dir" "${args[@]}" 2>&1 | tee -a "$dir/build.log"
+			quiet_source
+		else
+			until [ -e "$claim/row" ]; do sleep 1; done
+			echo "kwadrat is the program of $(cat "$claim/row"), byte for byte (sha256 $program): its suite proves it; here its dialogue"
+			at "$where" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R '^dialogue: ' | tee "$dir/ctest.log"
+			all_ran "$dir/ctest.log" "$dir"
 		fi
 	fi
 	printf '%s\t%s\t%s\n' "$version" "$flags" "$outcome" >"$dir/proven"
