@@ -16,6 +16,9 @@
 #   -s  the machine whose apt sources are taken, by its top folder: / unless
 #       given.
 #
+# KWADRAT_ROOT_CACHE, if set, names a folder where the bootstrap of each
+# suite is kept for the next root of the same sources (CI sets it).
+#
 # DIR keeps a marker of what was asked: a root made for the same request and
 # not changed since is kept, one made for another is made anew.  A directory
 # that is not empty and has no marker is not touched.  Status 3 names the
@@ -146,11 +149,33 @@ echo "$packages" | awk -F = 'NF == 2 {
 # checked.  The packages are installed after, where apt's verdict is seen.
 # apt's own lines are in mmdebstrap's verbose log only.
 command -v mmdebstrap >/dev/null || fail "mmdebstrap makes the roots: apt-get install mmdebstrap"
-echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$arches" \
-    --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
-    --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$work/preferences' \"\$1/etc/apt/preferences.d/held\"" \
-    "$suite" "$dir" - >"$work/log" 2>&1 || {
-	grep -E '^(E|W|Err):|^E: |^mmdebstrap: error' "$work/log" >&2 || tail -n 25 "$work/log" >&2
+# mmdebstrap's root, in TARGET (a folder, or a tarball), with the held
+# versions of HOOK's preferences.
+bootstrap() {
+	echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$arches" \
+	    --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
+	    --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$2' \"\$1/etc/apt/preferences.d/held\"" \
+	    "$suite" "$1" - >"$work/log" 2>&1 || {
+		grep -E '^(E|W|Err):|^E: |^mmdebstrap: error' "$work/log" >&2 || tail -n 25 "$work/log" >&2
+		return 1
+	}
+}
+# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite is made once and
+# kept there, for every root of the same sources and architectures: the held
+# versions then come by the install below, as the packages named do.
+if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
+	mkdir -p "$KWADRAT_ROOT_CACHE"
+	: >"$work/none"
+	base=$KWADRAT_ROOT_CACHE/$suite-$(printf '%s\n' "$arches" "$sources" | sha256sum | cut -c 1-16).tar
+	(
+		flock 9
+		[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" && mv "$base.new.tar" "$base"; }
+	) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
+	    cp "$work/preferences" "$dir/etc/apt/preferences.d/held"
+else
+	bootstrap "$dir" "$work/preferences"
+fi || {
+	rm -f "${base:-}.new.tar"
 	emptied
 	fail "mmdebstrap cannot make the $suite root from: $(echo "$sources" | paste -sd ';')"
 }
