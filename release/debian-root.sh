@@ -160,9 +160,23 @@ bootstrap() {
 		return 1
 	}
 }
+held=$(echo "$packages" | grep '=' | sort)
+# The root's packages as NAME=VERSION, or NAME:ARCH=VERSION for another
+# architecture's.
+installed() {
+	# shellcheck disable=SC2016
+	chroot "$dir" dpkg-query -W -f='${Package}:${Architecture}=${Version}\n' |
+	    sed "s/:\(all\|${arches%%,*}\)=/=/" | sort
+}
+# Whether the root holds a package named held at another version.
+holds_other_versions() {
+	echo "$held" >"$work/held"
+	installed | awk -F = 'NR == FNR { held[$0]; name[$1]; next }
+		$1 in name && !($0 in held) { other = 1 } END { exit !other }' "$work/held" -
+}
 # With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite is made once and
-# kept there, for every root of the same sources and architectures: the held
-# versions then come by the install below, as the packages named do.
+# kept there for every root of the same sources and architectures, where it
+# holds no package at another version than a root holds it.
 if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
 	mkdir -p "$KWADRAT_ROOT_CACHE"
 	: >"$work/none"
@@ -171,7 +185,11 @@ if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
 		flock 9
 		[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" && mv "$base.new.tar" "$base"; }
 	) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
-	    cp "$work/preferences" "$dir/etc/apt/preferences.d/held"
+	    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
+	    if [ -n "$held" ] && holds_other_versions; then
+		emptied
+		bootstrap "$dir" "$work/preferences"
+	    fi
 else
 	bootstrap "$dir" "$work/preferences"
 fi || {
@@ -199,11 +217,8 @@ if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-rec
 	fail "apt cannot make the $suite root of these packages from: $(echo "$sources" | paste -sd ';')"
 fi
 # Every held version is the one installed.
-held=$(echo "$packages" | grep '=' | sort)
 if [ -n "$held" ]; then
-	# shellcheck disable=SC2016,SC2046
-	chroot "$dir" dpkg-query -W -f='${Package}:${Architecture}=${Version}\n' $(echo "$held" | sed 's/=.*//') |
-	    sed "s/:\(all\|${arches%%,*}\)=/=/" | sort >"$work/installed"
+	installed >"$work/installed"
 	wrong=$(echo "$held" | comm -23 - "$work/installed")
 	[ -z "$wrong" ] || { emptied; fail "the root does not hold $(echo "$wrong" | paste -sd ' ')"; }
 fi
