@@ -86,8 +86,11 @@ if [ "$triple" = wasm32-wasi ]; then
 	host=wasm32-unknown-wasi options=--disable-thread-safe
 	export LIBS=-lwasi-emulated-signal CFLAGS="${CFLAGS:-} -D_WASI_EMULATED_SIGNAL"
 fi
+# configure and libtool under dash take a fifth less time than under bash, and
+# a build made once needs no dependency tracking.
 # shellcheck disable=SC2086
-(cd "$dir/src"/mpfr4-*/ && ./configure -q --host="$host" --prefix="$dir/usr" --disable-shared \
+(cd "$dir/src"/mpfr4-*/ && CONFIG_SHELL=/bin/dash ./configure -q --host="$host" --prefix="$dir/usr" \
+    --disable-shared --disable-dependency-tracking \
     $options --with-mini-gmp="$(echo "$dir/src"/gmp-*/mini-gmp)" &&
     make -s -j "$(nproc)" && make -s install)
 # mpfr.h includes mini-gmp.h, installed beside it, only where
