@@ -20,11 +20,15 @@ fail() {
 cached() {
 	sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
 }
-# Runs the case "two real roots, smaller first" against the command given.
+# Runs the dialogue case "two real roots, smaller first" against the command
+# given, by CTest (see tests/dialogue).
 solves() {
-	# shellcheck disable=SC2086
-	sh "$src/tests/run-case.sh" $line_end "$src/tests/dialogue.cases" \
-	    "two real roots, smaller first" "$@"
+	rm -rf "$build/solves"
+	cmake -S "$src/tests/dialogue" -B "$build/solves" -DKWADRAT_DIALOGUE_CRLF="$crlf" \
+	    -DKWADRAT_DIALOGUE_COMMAND="$(IFS=';' && echo "$*")" >/dev/null
+	ctest --test-dir "$build/solves" --output-on-failure --no-tests=error \
+	    -R '^dialogue: two real roots, smaller first$' >"$build/solves.log" ||
+	    { cat "$build/solves.log"; fail "$* does not solve 1 -3 2"; }
 }
 
 set -- "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip
@@ -50,8 +54,8 @@ for doc in README.md LICENSE CHANGELOG.md; do
 	found "share/doc/kwadrat/$doc" "$doc" >/dev/null
 done
 
-line_end=
-case $program in *.exe) line_end=--crlf ;; esac
+crlf=OFF
+case $program in *.exe) crlf=ON ;; esac
 emulator=$(cached CMAKE_CROSSCOMPILING_EMULATOR | tr ';' ' ')
 # shellcheck disable=SC2086
 solves $emulator "$program"

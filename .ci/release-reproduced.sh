@@ -65,8 +65,8 @@ in_root() {
 in_root dpkg -i "$deb" >"$again/dpkg.log" 2>&1 || { cat "$again/dpkg.log"; fail "${deb##*/} does not install"; }
 # Every dialogue case, run by CTest against the installed program.
 solved=0
-in_root sh -c "cmake -S . -B '$again/installed' -DKWADRAT_DIALOGUE_COMMAND=/usr/bin/kwadrat >/dev/null &&
-    ctest --test-dir '$again/installed' -R '^dialogue: ' --output-on-failure" >"$again/installed.log" 2>&1 ||
+in_root sh -c "cmake -S tests/dialogue -B '$again/installed' -DKWADRAT_DIALOGUE_COMMAND=/usr/bin/kwadrat >/dev/null &&
+    ctest --test-dir '$again/installed' --output-on-failure --no-tests=error" >"$again/installed.log" 2>&1 ||
     solved=$?
 in_root dpkg --purge kwadrat >"$again/dpkg.log" 2>&1 || { cat "$again/dpkg.log"; fail "kwadrat does not uninstall"; }
 [ "$solved" -eq 0 ] || { cat "$again/installed.log"; fail "the installed kwadrat fails the dialogue cases"; }

@@ -50,6 +50,8 @@ set -- "$build"/kwadrat-*.tgz
 [ "$#" -eq 1 ] && [ -f "$1" ] || fail "$build has no one kwadrat-VERSION.tgz"
 tarball=$1
 wasm=$build/kwadrat.wasm
+[ -d "$build/web/node_modules/puppeteer-core" ] ||
+    fail "$build has not the browser test's packages, which a build with KWADRAT_TESTS=ON installs"
 echo "${page##*/}: $(wc -c <"$page") bytes; kwadrat.wasm: $(wc -c <"$wasm") bytes"
 echo "${tarball##*/}: $(wc -c <"$tarball") bytes"
 
@@ -64,26 +66,22 @@ KWADRAT_PAGE=$page KWADRAT_WASM=$wasm KWADRAT_MODULES=$build/web/node_modules \
 KWADRAT_SHOTS=$build/web/screenshots \
     node "$top/web/test/page.test.mjs"
 
-# Every case of the table through COMMAND...; prints N passed, N failed.
-# Node opens /dev/null on a closed standard output before the npm package's
-# command starts, which then writes there as to /dev/null (npm/README.md
-# says so): that case is the console's alone.
-cases() {
-	passed=0 failed=0
-	while IFS= read -r name; do
-		[ "$name" != "closed standard output is a write error" ] || continue
-		if sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" "$@" >"$build/npm/case.log" 2>&1; then
-			passed=$((passed + 1))
-		else
-			failed=$((failed + 1))
-			echo "case '$name' failed:"
-			cat "$build/npm/case.log"
-		fi
-	done <<EOF
-$(sed -n 's/^== //p' "$top/tests/dialogue.cases")
-EOF
-	echo "$passed passed, $failed failed"
-	[ "$failed" -eq 0 ]
+# dialogue NAME JOBS PATTERN COMMAND...: the dialogue tests (tests/dialogue:
+# every case of the table, and the rest) whose names PATTERN matches, run by
+# CTest, JOBS at once, against COMMAND..., configured in
+# BUILD_DIR/npm/dialogue-NAME.  Two are the console's alone: node opens
+# /dev/null on a closed standard output before the npm package's command
+# starts, which then writes there as to /dev/null (npm/README.md says so);
+# and the peak size that the 200 MB number's test reads is node's, whose own
+# heap moves by more than the megabyte it allows kwadrat.
+dialogue() {
+	tests=$build/npm/dialogue-$1 jobs=$2 only=$3
+	shift 3
+	rm -rf "$tests"
+	command=$(IFS=';' && echo "$*")
+	cmake -S "$top/tests/dialogue" -B "$tests" -DKWADRAT_DIALOGUE_COMMAND="$command" >/dev/null
+	ctest --test-dir "$tests" --output-on-failure --no-tests=error -j "$jobs" -R "$only" \
+	    -E '^dialogue: (closed standard output is a write error|a number 200 MB long takes no more memory than a short one)$'
 }
 
 step "the npm package, installed with npm install -g into a new prefix"
@@ -92,8 +90,8 @@ rm -rf "$prefix"
 npm install --global --prefix "$prefix" --no-audit --no-fund --loglevel=error "$tarball"
 [ -x "$prefix/bin/kwadrat" ] || fail "npm install -g made no bin/kwadrat"
 [ -e "$prefix/share/man/man1/kwadrat.1" ] || fail "npm install -g installed no manual"
-echo "node $(node --version), npm $(npm --version): the installed kwadrat against the whole table"
-cases "$prefix/bin/kwadrat"
+echo "node $(node --version), npm $(npm --version): the installed kwadrat against the dialogue tests"
+dialogue installed 4 . "$prefix/bin/kwadrat"
 echo "its standard streams and signals as the console's (npm/test/streams.cases)"
 sh "$top/npm/test/streams.sh" "$prefix/bin/kwadrat"
 echo "and CTest's runner of WASI programs the same"
@@ -104,12 +102,9 @@ printf '1 -3 2\n' | "$prefix/bin/kwadrat" >&- 2>"$build/npm/closed.err" ||
 echo "a closed standard output is /dev/null to it, as npm/README.md says"
 
 step "npx ./${tarball##*/}"
-for name in "two real roots, smaller first" "complex pair, negative imaginary part first" \
-    "output to a full device is a write error"; do
-	(cd "$build" && sh "$top/tests/run-case.sh" "$top/tests/dialogue.cases" "$name" \
-	    npx --yes "./${tarball##*/}") || fail "npx: case '$name' failed"
-	echo "npx: $name"
-done
+# One at a time: each npx run installs the package into npm's cache.
+dialogue npx 1 '^dialogue: (two real roots, smaller first|complex pair, negative imaginary part first|output to a full device is a write error)$' \
+    env -C "$build" npx --yes "./${tarball##*/}"
 
 # Debian 12's node is 18.20: the oldest here, node:wasi's version option
 # having come with 18.17.
@@ -121,7 +116,7 @@ if [ "$(id -u)" -eq 0 ] && command -v mmdebstrap >/dev/null 2>&1; then
 	# The root sees the build folder, where the prefix is, at its own path.
 	cd "$build"
 	echo "node $(sh "$top/release/in-root.sh" "$root" node --version) in $root"
-	cases sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
+	dialogue node18 4 . env -C "$build" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	sh "$top/npm/test/streams.sh" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	cd "$top"
 else

@@ -6,10 +6,11 @@
 #   wasi-run.sh PROGRAM.wasm [ARG...]
 #
 # A standard stream closed when it starts stays closed for the program:
-# node would put /dev/null there, and so wasi-run.mjs is told which are.
+# node would put /dev/null there, and so the npm package's runner,
+# npm/wasi-run.mjs, is told which are.
 closed=
 (exec 3<&0) 2>/dev/null || closed=${closed}0,
 (exec 3>&1) 2>/dev/null || closed=${closed}1,
 # Where 2 is closed, the shell's complaint goes nowhere.
 (exec 3>&2) || closed=${closed}2,
-exec node --no-warnings "$(dirname "$0")/wasi-run.mjs" ${closed:+"--closed=$closed"} "$@"
+exec node --no-warnings "$(dirname "$0")/../npm/wasi-run.mjs" ${closed:+"--closed=$closed"} "$@"

@@ -1,18 +1,16 @@
-// Makes the npm package kwadrat with `npm pack`: a folder holding the
-// build's kwadrat.wasm, cmake/wasi-run.mjs, bin/kwadrat.mjs, the manual, this
-// folder's README.md, the licence and the notice of what kwadrat.wasm links
-// (its license field the SPDX expression of all of it, from
-// release/licences.sh), every file with fixed modes, so that the
-// same inputs make the same tarball whatever the umask, folder or clock (npm
-// stores a fixed time and no owner).  npm's tar is compressed again by fflate,
-// pure JavaScript, for the same bytes whichever zlib node has (NodeSource's
-// node and Debian's compress differently) and on every processor.
+// Makes the npm package kwadrat with `npm pack`: a folder holding this
+// folder's package.json, bin/kwadrat.mjs, wasi-run.mjs and README.md, the
+// build's kwadrat.wasm, the manual, the licence and the notice of what
+// kwadrat.wasm links, every file with fixed modes, so that the same inputs
+// make the same tarball whatever the umask, folder or clock (npm stores a
+// fixed time and no owner).  npm's tar is compressed again by fflate, pure
+// JavaScript, for the same bytes whichever zlib node has (NodeSource's node
+// and Debian's compress differently) and on every processor.
 //
 //   node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES
 //
-// NODE_MODULES is where `npm ci` put web/package-lock.json's packages.
-// VERSION is the project's (1.0); the package's is its three-part form
-// (1.0.0), and the tarball DESTINATION/kwadrat-1.0.0.tgz.
+// VERSION is the package's (1.0.0), the tarball DESTINATION/kwadrat-VERSION.tgz;
+// NODE_MODULES is where `npm ci` put package-lock.json's packages.
 import { spawnSync } from 'node:child_process';
 import { chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -20,7 +18,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 
-const [wasm, projectVersion, stage, destination, npm, modules, notices] = process.argv.slice(2);
+const [wasm, version, stage, destination, npm, modules, notices] = process.argv.slice(2);
 if (notices === undefined) {
 	console.error('usage: node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES');
 	process.exit(2);
@@ -28,7 +26,6 @@ if (notices === undefined) {
 const { gzipSync } = createRequire(resolve(modules, 'kwadrat-npm.cjs'))('fflate');
 const here = dirname(fileURLToPath(import.meta.url));
 const top = join(here, '..');
-const version = [...projectVersion.split('.'), '0', '0'].slice(0, 3).map(Number).join('.');
 const expression = spawnSync('sh', [join(top, 'release', 'licences.sh'), 'expression', dirname(wasm)],
 	{ encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
 if (expression.status !== 0 || expression.stdout.trim() === '') {
@@ -36,18 +33,16 @@ if (expression.status !== 0 || expression.stdout.trim() === '') {
 	process.exit(1);
 }
 
-const manifest = {
-	name: 'kwadrat',
-	version,
-	description: 'solves a*x^2 + b*x + c = 0: the kwadrat console program, its WebAssembly build run under node\'s WASI',
-	keywords: ['quadratic', 'equation', 'roots', 'ieee-754', 'wasi', 'webassembly', 'cli'],
-	license: expression.stdout.trim(),
-	type: 'module',
-	bin: { kwadrat: 'bin/kwadrat.mjs' },
-	man: ['./kwadrat.1'],
-	files: ['bin/kwadrat.mjs', 'wasi-run.mjs', 'kwadrat.wasm', 'kwadrat.1', 'THIRD-PARTY-NOTICES'],
-	engines: { node: '>=18.17' },
-};
+// package.json leaves two fields to the build: the version, which is the
+// project's (CMakeLists.txt), and the licence, the SPDX expression of
+// kwadrat's own and of all that kwadrat.wasm links, which the build's
+// libraries decide.
+const { name, ...fields } = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8'));
+for (const filled of ['version', 'license']) {
+	if (filled in fields)
+		throw new Error(`package.json gives a ${filled}, which the build fills in`);
+}
+const manifest = { name, version, ...fields, license: expression.stdout.trim() };
 
 rmSync(stage, { recursive: true, force: true });
 mkdirSync(join(stage, 'bin'), { recursive: true });
@@ -58,7 +53,7 @@ const put = (from, to, mode = 0o644) => {
 writeFileSync(join(stage, 'package.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 chmodSync(join(stage, 'package.json'), 0o644);
 put(join(here, 'bin', 'kwadrat.mjs'), 'bin/kwadrat.mjs', 0o755);
-put(join(top, 'cmake', 'wasi-run.mjs'), 'wasi-run.mjs');
+put(join(here, 'wasi-run.mjs'), 'wasi-run.mjs');
 put(wasm, 'kwadrat.wasm');
 put(join(top, 'man', 'kwadrat.1'), 'kwadrat.1');
 put(join(here, 'README.md'), 'README.md');

@@ -1,7 +1,8 @@
 // Runs a WASI program under node's WASI with this process's standard
-// streams, arguments and exit status: the half of wasi-run.sh that runs in
-// node, and the npm package's kwadrat command (npm/bin/kwadrat.mjs), which
-// imports it.
+// streams, arguments and exit status: the npm package's kwadrat command
+// (bin/kwadrat.mjs imports it), and the half of CTest's runner of WASI
+// programs, cmake/wasi-run.sh, that runs in node, so that the suite runs
+// kwadrat.wasm as the package does.
 //
 //   node --no-warnings wasi-run.mjs [--closed=FD,...] PROGRAM.wasm [ARG...]
 import { openSync, realpathSync } from 'node:fs';
@@ -13,10 +14,10 @@ import { fileURLToPath } from 'node:url';
 const { argv, env, exit, platform } = process;
 
 // Node puts /dev/null, open for reading and writing, on any of descriptors
-// 0, 1 and 2 that is closed when it starts: one that its caller (wasi-run.sh)
-// saw closed is handed to the program as /dev/null opened the wrong way
-// round, so that every read or write of it fails with EBADF, as on a closed
-// descriptor.  Any other /dev/null is the caller's, and is one.
+// 0, 1 and 2 that is closed when it starts: one that its caller
+// (cmake/wasi-run.sh) saw closed is handed to the program as /dev/null opened
+// the wrong way round, so that every read or write of it fails with EBADF, as
+// on a closed descriptor.  Any other /dev/null is the caller's, and is one.
 function standardStream(fd, closed) {
 	if (!closed.includes(fd))
 		return fd;
