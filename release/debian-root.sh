@@ -17,7 +17,8 @@
 #       given.
 #
 # KWADRAT_ROOT_CACHE, if set, names a folder where the bootstrap of each
-# suite is kept for the next root of the same sources (CI sets it).
+# suite is kept for the next root of one architecture and the same sources
+# (CI sets it).
 #
 # DIR keeps a marker of what was asked: a root made for the same request and
 # not changed since is kept, one made for another is made anew.  A directory
@@ -174,13 +175,13 @@ holds_other_versions() {
 	installed | awk -F = 'NR == FNR { held[$0]; name[$1]; next }
 		$1 in name && !($0 in held) { other = 1 } END { exit !other }' "$work/held" -
 }
-# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite is made once and
-# kept there for every root of the same sources and architectures, where it
-# holds no package at another version than a root holds it.
-if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
+# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite for one
+# architecture is made once and kept there for every root of the same
+# sources, where it holds no package at another version than a root holds it.
+if [ -n "${KWADRAT_ROOT_CACHE:-}" ] && [ "$arches" = "${arches%,*}" ]; then
 	mkdir -p "$KWADRAT_ROOT_CACHE"
 	: >"$work/none"
-	base=$KWADRAT_ROOT_CACHE/$suite-$(printf '%s\n' "$arches" "$sources" | sha256sum | cut -c 1-16).tar
+	base=$KWADRAT_ROOT_CACHE/$suite-$arches-$(echo "$sources" | sha256sum | cut -c 1-16).tar
 	(
 		flock 9
 		[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" && mv "$base.new.tar" "$base"; }
