@@ -127,7 +127,11 @@ platform() {
 flag_set() {
 	local name=$1 compiler=$2 where=$3 driver=$4 mpfr=$5 outcome=$6 flags=$7
 	local dir=build-flags-$name-$compiler
-	local args=(-DKWADRAT_PIN_FP=OFF -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags")
+	# The suite's own code the same under every flag set of a compiler: built
+	# once, and kept by ccache for the others (its folder of this run alone).
+	local args=(-DKWADRAT_PIN_FP=OFF -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags"
+	    -DKWADRAT_SUITE_CXX_FLAGS=-O2 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+	export CCACHE_DIR=$top/build-ci/ccache CCACHE_BASEDIR=$top
 	local version_of=$driver
 	case $driver in
 	*-g++ | *-clang++)
