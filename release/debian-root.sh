@@ -17,8 +17,7 @@
 #       given.
 #
 # KWADRAT_ROOT_CACHE, if set, names a folder where the bootstrap of each
-# suite is kept for the next root of one architecture and the same sources
-# (CI sets it).
+# suite is kept for the next root of the same sources (CI sets it).
 #
 # DIR keeps a marker of what was asked: a root made for the same request and
 # not changed since is kept, one made for another is made anew.  A directory
@@ -151,9 +150,10 @@ echo "$packages" | awk -F = 'NF == 2 {
 # apt's own lines are in mmdebstrap's verbose log only.
 command -v mmdebstrap >/dev/null || fail "mmdebstrap makes the roots: apt-get install mmdebstrap"
 # mmdebstrap's root, in TARGET (a folder, or a tarball), with the held
-# versions of HOOK's preferences.
+# versions of PREFERENCES, for ARCHES.
+#   bootstrap TARGET PREFERENCES ARCHES
 bootstrap() {
-	echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$arches" \
+	echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$3" \
 	    --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
 	    --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$2' \"\$1/etc/apt/preferences.d/held\"" \
 	    "$suite" "$1" - >"$work/log" 2>&1 || {
@@ -175,24 +175,29 @@ holds_other_versions() {
 	installed | awk -F = 'NR == FNR { held[$0]; name[$1]; next }
 		$1 in name && !($0 in held) { other = 1 } END { exit !other }' "$work/held" -
 }
-# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite for one
+# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite for its own
 # architecture is made once and kept there for every root of the same
-# sources, where it holds no package at another version than a root holds it.
-if [ -n "${KWADRAT_ROOT_CACHE:-}" ] && [ "$arches" = "${arches%,*}" ]; then
+# sources, the others' added as mmdebstrap adds them, where it holds no
+# package at another version than a root holds it.
+native=${arches%%,*}
+if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
 	mkdir -p "$KWADRAT_ROOT_CACHE"
 	: >"$work/none"
-	base=$KWADRAT_ROOT_CACHE/$suite-$arches-$(echo "$sources" | sha256sum | cut -c 1-16).tar
+	base=$KWADRAT_ROOT_CACHE/$suite-$native-$(echo "$sources" | sha256sum | cut -c 1-16).tar
 	(
 		flock 9
-		[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" && mv "$base.new.tar" "$base"; }
+		[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
 	) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
 	    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
+	    for arch in $(echo "${arches#"$native"}" | tr , ' '); do
+		chroot "$dir" dpkg --add-architecture "$arch" || exit
+	    done &&
 	    if [ -n "$held" ] && holds_other_versions; then
 		emptied
-		bootstrap "$dir" "$work/preferences"
+		bootstrap "$dir" "$work/preferences" "$arches"
 	    fi
 else
-	bootstrap "$dir" "$work/preferences"
+	bootstrap "$dir" "$work/preferences" "$arches"
 fi || {
 	rm -f "${base:-}.new.tar"
 	emptied
