@@ -125,12 +125,27 @@ async function run(module, bytes, ended) {
 	}
 }
 
-async function embeddedProgram() {
-	const text = document.getElementById('kwadrat-wasm').textContent.trim();
+// The bytes of an element of the page that the build wrote deflated, in
+// base64.
+async function inflated(id) {
+	const text = document.getElementById(id).textContent.trim();
 	const packed = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 	const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
-	return WebAssembly.compile(await new Response(stream).arrayBuffer());
+	return new Response(stream).arrayBuffer();
 }
+
+async function embeddedProgram() {
+	return WebAssembly.compile(await inflated('kwadrat-wasm'));
+}
+
+// The licences the page carries, read when they are first opened.
+const licences = document.getElementById('licences');
+licences.addEventListener('toggle', () => {
+	const shown = licences.querySelector('pre');
+	if (licences.open && shown.textContent === '')
+		inflated('licences-text').then((bytes) => { shown.textContent = new TextDecoder().decode(bytes); },
+			(error) => { shown.textContent = `nie udalo sie ich odczytac: ${error}`; });
+});
 
 // --- the transcript -----------------------------------------------------------
 
