@@ -37,16 +37,15 @@ console.log(`  page / (wasm + script + style): ${(size / (wasm.length + script +
 
 // --- time ----------------------------------------------------------------------
 
-// When the page first paints the prompt, each answer and each picture: the
-// time of the frame that a MutationObserver, set before the page's own
-// script runs, sees it first in (requestAnimationFrame's, the same for
-// everything painted in one frame).
+// When the page first paints the prompt, each answer and each picture, as
+// a MutationObserver set before the page's own script runs sees them: the
+// time the next frame begins its rendering, which paints them, and that
+// frame (requestAnimationFrame's time, the same for all it paints).
 function watch() {
 	const times = { prompt: null, answers: [], pictures: [], enters: [] };
 	window.kwadratTimes = times;
-	const painted = (list) => {
-		const at = list.push(null) - 1;
-		requestAnimationFrame((frame) => { list[at] = frame; });
+	const painted = (list, at = list.push(null) - 1) => {
+		requestAnimationFrame((frame) => { list[at] = { frame, at: performance.now() }; });
 	};
 	let picture = null;
 	let prompted = false;
@@ -56,7 +55,7 @@ function watch() {
 			return;
 		if (!prompted && log.textContent.includes('podaj mi swoje 3 wspolczynniki')) {
 			prompted = true;
-			requestAnimationFrame((frame) => { times.prompt = frame; });
+			requestAnimationFrame((frame) => { times.prompt = { frame, at: performance.now() }; });
 		}
 		if (log.querySelectorAll('.run[data-state=done]').length > times.answers.length)
 			painted(times.answers);
@@ -226,6 +225,9 @@ async function timed(browser, url, wait, bare = false) {
 		await settled(page);
 	await new Promise((resolve) => setTimeout(resolve, 300));
 	await page.keyboard.type('1 -3 2');
+	// Done with what the keystrokes started, as after a person's typing.
+	if (!bare)
+		await settled(page);
 	await page.keyboard.press('Enter');
 	await page.waitForFunction(wait);
 	const times = await page.evaluate(() => window.kwadratTimes);
@@ -240,11 +242,11 @@ try {
 	const bareAnswering = [];
 	for (let i = 0; i <= runs; i++) {
 		const { page, times } = await timed(browser, barePageUrl,
-			() => typeof window.kwadratTimes.answers[0] === 'number', true);
+			() => window.kwadratTimes.answers[0]?.at !== undefined, true);
 		// The first of each is a warm-up.
 		if (i > 0) {
-			bareOpening.push(times.prompt);
-			bareAnswering.push(times.answers[0] - times.enters[0]);
+			bareOpening.push(times.prompt.at);
+			bareAnswering.push(times.answers[0].at - times.enters[0]);
 		}
 		await page.close();
 	}
@@ -256,16 +258,16 @@ try {
 	const bareInstance = [];
 	const wasm64 = wasm.toString('base64');
 	for (let i = 0; i <= runs; i++) {
-		const { page, times } = await timed(browser, url, () => typeof window.kwadratTimes.pictures[0] === 'number' &&
-			typeof window.kwadratTimes.answers[0] === 'number');
+		const { page, times } = await timed(browser, url, () => window.kwadratTimes.pictures[0]?.at !== undefined &&
+			window.kwadratTimes.answers[0]?.at !== undefined);
 		// In the same browser, the same page: the bare runs.
 		const full = await page.evaluate(bare, wasm64, false);
 		const instanceOnly = await page.evaluate(bare, wasm64, true);
 		if (i > 0) {
-			opening.push(times.prompt);
-			answering.push(times.answers[0] - times.enters[0]);
-			picturing.push(times.pictures[0] - times.enters[0]);
-			together += times.pictures[0] === times.answers[0];
+			opening.push(times.prompt.at);
+			answering.push(times.answers[0].at - times.enters[0]);
+			picturing.push(times.pictures[0].at - times.enters[0]);
+			together += times.pictures[0].frame === times.answers[0].frame;
 			bareFull.push(full);
 			bareInstance.push(instanceOnly);
 		}
@@ -275,7 +277,7 @@ try {
 		[bareOpening, bareAnswering, opening, answering, picturing, bareFull, bareInstance].map(median);
 	const times = (v, of) => `${(v / of).toFixed(2)}x`;
 	console.log(`time (headless Chromium ${(await browser.version()).replace(/^\D*/, '')}, CPU throttled ${THROTTLING}x,` +
-		` file://, median of ${runs} pages; painted is the frame it is first painted in; a bare run is the mean of 50)`);
+		` file://, median of ${runs} pages; painted is the rendering of the frame it is first in; a bare run is the mean of 50)`);
 	console.log(`  bare run: instantiate from the bytes, run          ${ms(full)}`);
 	console.log(`  bare run: instantiate the compiled module, run     ${ms(instance)}`);
 	console.log(`  bare page: opening it to kwadrat's prompt painted  ${ms(bareOpen)}`);

@@ -11,14 +11,28 @@ const SVG = 'http://www.w3.org/2000/svg';
 // its size on a phone.
 let WIDTH = 600;
 let RIGHT = WIDTH - 20;
-const HEIGHT = 400;
+// On a phone a little lower, so that the answer, the picture and its words
+// fit the screen.
+let HEIGHT = 400;
+const PHONE_HEIGHT = 368;
 const EMPTY_HEIGHT = 120;
 const LEFT = 20;
 const TOP = 16;
 const BOTTOM = 262;
 const LABEL_ROW = 318;
 const LABEL_GAP = 30;
-const CHAR = 7.3; // the width of a label's character at its font size
+// The width of a label's character at its font size (monospace), as the
+// browser draws it once measured.
+let CHAR = 7.3;
+let measured = false;
+// The figure's width, as last laid out.
+let shownWidth = 0;
+// The graph being read: the x-range zoomed to (null for the whole view), the
+// x of the point read on the curve (null for none), and the curve drawn, as
+// { f, x, y, svg }.
+let view = null;
+let reading = null;
+let curve = null;
 
 // What kwadrat prints: its echo of the coefficients and each outcome.
 const printedNumber = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
@@ -152,6 +166,7 @@ function scale(low, high, from, to) {
 	const f = (v) => from + ((v - low) / (high - low)) * (to - from);
 	f.low = low;
 	f.high = high;
+	f.invert = (p) => low + ((p - from) / (to - from)) * (high - low);
 	return f;
 }
 
@@ -166,22 +181,17 @@ function box(text, x, y, anchor) {
 	return [left, y - 12, left + width, y + 4];
 }
 
-// The width each label was given, which fitted() holds it to.
-const rooms = new WeakMap();
-function roomy(text, width) {
-	rooms.set(text, width);
-	return text;
-}
-
-// The labels of SVG, in the document, each squeezed into the width it was
-// given where the browser's font is wider than CHAR: every label was placed
-// clear of the others by that width.
-function fitted(svg) {
-	const over = [...svg.querySelectorAll('text')].filter((text) =>
-		rooms.has(text) && !text.hasAttribute('textLength') && text.getComputedTextLength() > rooms.get(text));
-	for (const text of over) {
-		text.setAttribute('textLength', fixed(rooms.get(text)));
-		text.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+// The browser's width of a label's character, measured in FIGURE's picture,
+// which must be shown: a layout of the page, best done while it is idle.
+export function measure(figure) {
+	shownWidth = figure.clientWidth;
+	const svg = figure.querySelector('svg');
+	const probe = svg.appendChild(element('text', {}, '0'.repeat(20)));
+	const width = probe.getComputedTextLength() / 20;
+	probe.remove();
+	if (width > 0) {
+		CHAR = width;
+		measured = true;
 	}
 }
 
@@ -223,8 +233,7 @@ class Plot {
 			const b = squeezed ? [4, y - 12, WIDTH - 4, y + 4] : box(text, x, y, anchor);
 			if (forced || this.free(b, squeezed || overAxes)) {
 				this.taken.push(b);
-				group.append(roomy(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text),
-					b[2] - b[0]));
+				group.append(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text));
 				return true;
 			}
 		}
@@ -360,7 +369,7 @@ class Plot {
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
 		this.taken.push([cx - 3, cy - 6, cx + 3, row - 14]);
 		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }),
-			roomy(element('text', label, printed), taken[2] - taken[0]));
+			element('text', label, printed));
 		this.svg.append(group);
 	}
 }
@@ -427,7 +436,7 @@ export function distance(path, x, y) {
 // each marker, and everywhere farther than that from them it is on the side
 // of the axis that they say, SIDE (+1 above) right of them all.
 function keepsTo(path, y0, marks, side) {
-	if (marks.some((m) => distance(path, m, y0) > TRUE_TO))
+	if (marks.some((m) => m >= LEFT && m <= RIGHT && distance(path, m, y0) > TRUE_TO))
 		return false;
 	return path.every(([px, py]) => marks.some((m) => Math.abs(px - m) <= TRUE_TO) ||
 		(y0 - py) * marks.reduce((s, m) => (px < m ? -s : s), side) > 0);
@@ -462,7 +471,7 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	} else {
 		words += ': krzywej nie rysuje, bo nie odczytalem wspolczynnikow tak jak kwadrat';
 	}
-	const [low, high] = widened(around(xs, 0.25, away));
+	const [low, high] = view ?? widened(around(xs, 0.25, away));
 	const x = scale(low, high, LEFT, RIGHT);
 	const along = f ? samples(low, high) : [];
 	let heights = f ? along.map(f) : [];
@@ -484,16 +493,19 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	}
 	const plot = new Plot(svg, x, y, height);
 	plot.drawn = f !== null;
+	// A zoomed view shows the roots in it.
+	const shownRoots = roots.filter((root) => valueOf(root) >= low && valueOf(root) <= high);
 	if (!f) {
 		if (roots.length > 0)
 			plot.horizontalAxis('x');
-		for (const root of roots)
+		for (const root of shownRoots)
 			plot.marker(root, valueOf(root));
 		return [outcome, words, plot];
 	}
 	plot.trace(along, heights);
 	graph(plot);
-	for (const root of roots)
+	curve = { f, x, y, svg };
+	for (const root of shownRoots)
 		plot.marker(root, valueOf(root));
 	// The vertex and the y-intercept, where they are in view and stand apart
 	// from the roots' markers.
@@ -547,7 +559,7 @@ function complexPlane(svg, pair, top, bottom, taken) {
 // fit the screen.
 const PARABOLA_BOTTOM = 116;
 const PLANE_TOP = 146;
-const COMPLEX_HEIGHT = 320;
+const COMPLEX_SHORTER = 80;
 
 // The picture of the outcome; returns the outcome and the words said with it.
 function picture(svg, output, typed) {
@@ -568,10 +580,12 @@ function picture(svg, output, typed) {
 		if (!Number.isFinite(c))
 			return ['none', words];
 		// y = c, the graph of what is left.
-		const plot = new Plot(svg, scale(-5, 5, LEFT, RIGHT), scale(...verticalBounds([c]), BOTTOM, TOP));
-		const along = samples(-5, 5);
+		const [low, high] = view ?? [-5, 5];
+		const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), scale(...verticalBounds([c]), BOTTOM, TOP));
+		const along = samples(low, high);
 		plot.trace(along, along.map(() => c));
 		graph(plot);
+		curve = { f: () => c, x: plot.x, y: plot.y, svg };
 		const point = plot.computed('intercept', 0, c);
 		return ['none', `${words}; wykres to prosta y = ${echoed[3]}, ${c === 0 ? 'cala os x' : 'rownolegla do osi x'}` +
 			`; ${point} policzyla ta strona z wpisanego c, nie kwadrat`];
@@ -585,13 +599,15 @@ function picture(svg, output, typed) {
 		const [, words, plot] = graphOf(svg, 'complex', [], coefficients,
 			`pierwiastki zespolone, sprzezone: ${printed.join(' i ')}`, PARABOLA_BOTTOM, PLANE_TOP - 4);
 		if (plot?.drawn) {
-			svg.setAttribute('viewBox', `0 0 ${WIDTH} ${COMPLEX_HEIGHT}`);
-			svg.setAttribute('height', COMPLEX_HEIGHT);
-			complexPlane(svg, pair, PLANE_TOP, COMPLEX_HEIGHT - TOP, plot.taken);
+			const height = HEIGHT - COMPLEX_SHORTER;
+			svg.setAttribute('viewBox', `0 0 ${WIDTH} ${height}`);
+			svg.setAttribute('height', height);
+			complexPlane(svg, pair, PLANE_TOP, height - TOP, plot.taken);
 			return ['complex', `${words}; parabola nie siega osi x; pod nia plaszczyzna zespolona`];
 		}
 		// The plane alone.
 		svg.replaceChildren();
+		curve = null;
 		complexPlane(svg, pair, TOP, HEIGHT - TOP, []);
 		return ['complex', `${words}; pierwiastki na plaszczyznie zespolonej`];
 	}
@@ -620,8 +636,12 @@ function picture(svg, output, typed) {
 }
 
 function drawn(figure, output, typed) {
-	WIDTH = Math.round(Math.min(640, Math.max(300, (figure.clientWidth || 602) - 2)));
+	if (!measured)
+		measure(figure);
+	curve = null;
+	WIDTH = Math.round(Math.min(640, Math.max(300, (shownWidth || figure.clientWidth || 602) - 2)));
 	RIGHT = WIDTH - 20;
+	HEIGHT = WIDTH < 400 ? PHONE_HEIGHT : 400;
 	const svg = element('svg', {
 		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
 		width: WIDTH,
@@ -637,11 +657,93 @@ function drawn(figure, output, typed) {
 		svg.append(element('text', { x: WIDTH / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' }, 'nic do narysowania'));
 	}
 	figure.querySelector('svg').replaceWith(svg);
-	fitted(svg);
 	figure.querySelector('#picture-words').textContent =
 		(echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
 	figure.dataset.outcome = outcome;
 	figure.dataset.width = String(WIDTH);
+	// The graph may be read where there is a curve.
+	figure.dataset.curve = curve ? 'yes' : 'no';
+	figure.querySelector('#graph').tabIndex = curve ? 0 : -1;
+	if (curve) {
+		figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
+		if (reading !== null)
+			markReading();
+	}
+}
+
+// --- reading the graph ---------------------------------------------------------
+
+// The point read on the curve, in the view, marked.
+function markReading() {
+	const { f, x, y, svg } = curve;
+	reading = Math.min(Math.max(reading, x.low), x.high);
+	const [cx, cy] = [x(reading), y(f(reading))];
+	if (Number.isFinite(cy) && cy >= 0 && cy <= Number(svg.getAttribute('height')))
+		svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
+}
+
+// Its words for the live readout: a point the page computed, not kwadrat.
+function readingWords() {
+	return `punkt krzywej, policzony przez te strone (binary64), nie kwadrat: x = ${short(reading)}, ` +
+		`y = ${short(curve.f(reading))}`;
+}
+
+function said(figure, words) {
+	figure.querySelector('#reading').textContent = words;
+}
+
+// The point read moved by STEPS of a fiftieth of the view.
+export function moveReading(figure, steps) {
+	if (!curve)
+		return;
+	const { low, high } = curve.x;
+	reading = (reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
+	drawn(figure, shown.output, shown.typed);
+	said(figure, readingWords());
+}
+
+// The x in the picture of CLIENT_X, a pointer's.
+function pointed(clientX) {
+	const box = curve.svg.getBoundingClientRect();
+	return curve.x.invert(((clientX - box.left) / box.width) * WIDTH);
+}
+
+// The point read where the pointer, or a touch, is.
+export function readAt(figure, clientX) {
+	if (!curve)
+		return;
+	reading = pointed(clientX);
+	drawn(figure, shown.output, shown.typed);
+	said(figure, readingWords());
+}
+
+// The view zoomed by FACTOR (below 1 in, above out) about the pointer at
+// CLIENT_X, or the point read, or the middle; FACTOR null, the whole view.
+export function zoom(figure, factor, clientX = null) {
+	if (!curve)
+		return;
+	if (factor === null) {
+		view = null;
+	} else {
+		const { low, high } = curve.x;
+		const about = clientX !== null ? pointed(clientX) : reading ?? (low + high) / 2;
+		const span = Math.max((high - low) * factor, LEAST_SPAN);
+		const part = (about - low) / (high - low);
+		view = [about - span * part, about + span * (1 - part)];
+		if (!view.every(Number.isFinite))
+			view = null;
+	}
+	drawn(figure, shown.output, shown.typed);
+	const words = curve ? `widok: x od ${short(curve.x.low)} do ${short(curve.x.high)}` : '';
+	said(figure, reading !== null && curve ? `${words}; ${readingWords()}` : words);
+}
+
+// The picture of OUTPUT for TYPED, drawn where it is not shown.
+export function rehearse(output, typed) {
+	const kept = [view, curve];
+	view = null;
+	picture(element('svg'), output, typed);
+	[view, curve] = kept;
 }
 
 let shown = null;
@@ -651,6 +753,9 @@ let observer = null;
 // typed (TYPED), and again whenever the figure changes width.
 export function draw(figure, output, typed) {
 	shown = { output, typed };
+	view = null;
+	reading = null;
+	said(figure, '');
 	try {
 		drawn(figure, output, typed);
 	} catch (error) {
@@ -661,7 +766,8 @@ export function draw(figure, output, typed) {
 	}
 	if (observer === null && typeof ResizeObserver === 'function') {
 		observer = new ResizeObserver(() => {
-			const width = Math.round(Math.min(640, Math.max(300, figure.clientWidth - 2)));
+			shownWidth = figure.clientWidth;
+			const width = Math.round(Math.min(640, Math.max(300, shownWidth - 2)));
 			if (shown && String(width) !== figure.dataset.width)
 				drawn(figure, shown.output, shown.typed);
 		});

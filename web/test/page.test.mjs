@@ -746,6 +746,112 @@ for (const name of chosenBrowsers()) {
 			}
 		});
 
+		// Reading the graph: the point the arrow keys, a pointer and a touch
+		// put on the curve, said as the page's own; the view zoomed by the
+		// buttons, the keys, the wheel and a pinch, and back.
+		test('reading the graph: keys, pointer and touch move the point on the curve; buttons, wheel and pinch zoom', async () => {
+			const { page, problems } = await opened(browser);
+			await typeIn(page, '1 -3 2\n');
+			const state = () => page.evaluate(() => {
+				const words = document.getElementById('reading').textContent;
+				const point = document.querySelector('#picture circle.reading');
+				const ticks = (axis) => [...document.querySelectorAll(`#picture [data-axis=${axis}] .tick`)].map((tick) => {
+					const line = tick.querySelector('line');
+					return { value: Number(tick.dataset.value), x: Number(line.getAttribute('x1')), y: Number(line.getAttribute('y1')) };
+				});
+				const m = /x = (\S+), y = (\S+)$/.exec(words);
+				return {
+					words,
+					read: m && [Number(m[1]), Number(m[2])],
+					point: point && [Number(point.getAttribute('cx')), Number(point.getAttribute('cy'))],
+					view: document.getElementById('picture').dataset.view.split(' ').map(Number),
+					xTicks: ticks('x'),
+					yTicks: ticks('y'),
+				};
+			});
+			const span = ({ view }) => view[1] - view[0];
+			// The point where its words say, on y = x^2 - 3x + 2, through the ticks.
+			const onCurve = (s, what) => {
+				assert.ok(s.read, `${what}: no point read in "${s.words}"`);
+				assert.match(s.words, /policzony przez te strone \(binary64\), nie kwadrat/);
+				const [x, y] = s.read;
+				assert.ok(Math.abs(y - (x * x - 3 * x + 2)) <= 1e-3 * Math.max(1, Math.abs(y)) + 1e-3 * Math.abs(x) * 4, `${what}: (${x}, ${y})`);
+				const position = (ticks, key, value) => {
+					const [p, q] = [ticks[0], ticks[ticks.length - 1]];
+					return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
+				};
+				assert.ok(Math.abs(s.point[0] - position(s.xTicks, 'x', x)) < 1.5, `${what}: marked at ${s.point}`);
+				assert.ok(Math.abs(s.point[1] - position(s.yTicks, 'y', y)) < 1.5, `${what}: marked at ${s.point}`);
+			};
+			const whole = await state();
+			assert.equal(whole.point, null);
+			// From the keyboard: Tab reaches the graph after the line's controls.
+			await page.focus('#end');
+			const reached = [];
+			for (let i = 0; i < 8 && !reached.includes('graph'); i++) {
+				await page.keyboard.press('Tab');
+				reached.push(await page.evaluate(() => document.activeElement.id));
+			}
+			assert.deepEqual(reached.slice(-4), ['zoom-in', 'zoom-out', 'whole', 'graph']);
+			await page.keyboard.press('ArrowRight');
+			const first = await state();
+			onCurve(first, 'ArrowRight');
+			await page.keyboard.press('ArrowRight');
+			const second = await state();
+			onCurve(second, 'ArrowRight twice');
+			assert.ok(second.read[0] > first.read[0]);
+			await page.keyboard.press('ArrowLeft');
+			assert.deepEqual((await state()).read, first.read);
+			// The buttons, and the keys, zoom about the point read and back.
+			await page.click('#zoom-in');
+			const closer = await state();
+			assert.ok(Math.abs(span(closer) - span(whole) / 2) < 1e-9 * span(whole), `zoomed in to ${closer.view}`);
+			assert.match(closer.words, /^widok: x od /);
+			onCurve(closer, 'zoomed in');
+			await page.click('#zoom-out');
+			await page.click('#zoom-out');
+			assert.ok(Math.abs(span(await state()) - 2 * span(whole)) < 1e-9 * span(whole));
+			await page.click('#whole');
+			assert.deepEqual((await state()).view, whole.view);
+			await page.focus('#graph');
+			await page.keyboard.press('+');
+			assert.ok(span(await state()) < span(whole));
+			await page.keyboard.press('0');
+			assert.deepEqual((await state()).view, whole.view);
+			// The wheel, over the graph.
+			const box = await page.$eval('#graph svg', (svg) => {
+				const b = svg.getBoundingClientRect();
+				return { left: b.left, top: b.top, width: b.width, height: b.height };
+			});
+			await page.mouse.move(box.left + box.width * 0.3, box.top + box.height / 2);
+			const pointed = await state();
+			onCurve(pointed, 'the mouse');
+			await page.mouse.wheel({ deltaY: -100 });
+			assert.ok(span(await state()) < span(whole), 'the wheel did not zoom in');
+			await page.click('#whole');
+			// A touch, then a pinch of two fingers, as pointer events.
+			const touch = (type, id, x) => page.evaluate((type, id, x, y) => {
+				document.getElementById('graph').dispatchEvent(new PointerEvent(type, {
+					pointerId: id, pointerType: 'touch', isPrimary: id === 1, clientX: x, clientY: y, bubbles: true,
+				}));
+			}, type, id, x, box.top + box.height / 2);
+			const at = (part) => box.left + box.width * part;
+			await touch('pointerdown', 1, at(0.7));
+			await touch('pointerup', 1, at(0.7));
+			const touched = await state();
+			onCurve(touched, 'a touch');
+			assert.ok(touched.read[0] > pointed.read[0]);
+			await touch('pointerdown', 1, at(0.45));
+			await touch('pointerdown', 2, at(0.55));
+			await touch('pointermove', 1, at(0.3));
+			await touch('pointermove', 2, at(0.7));
+			await touch('pointerup', 1, at(0.3));
+			await touch('pointerup', 2, at(0.7));
+			assert.ok(span(await state()) < span(whole) / 2, `pinched to ${(await state()).view}`);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
 		test('on a phone the answer and its picture are in view after each Enter', async () => {
 			const { page, problems } = await opened(browser, PHONE);
 			for (const line of ['1 -3 2', '1 2 5', '0 2 -4', '1 2 1']) {
