@@ -362,8 +362,7 @@ class Plot {
 		// The longest number kwadrat prints still fits, a little narrower.
 		if (width > WIDTH - 8)
 			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' });
-		const taken = width > WIDTH - 8 ? [4, row - 12, WIDTH - 4, row + 4] : box(printed, tx, row, anchor);
-		this.taken.push(taken);
+		this.taken.push(width > WIDTH - 8 ? [4, row - 12, WIDTH - 4, row + 4] : box(printed, tx, row, anchor));
 		const group = element('g', { class: 'root', 'data-printed': printed });
 		// From under the axis's tick labels, which it would strike through.
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
