@@ -22,8 +22,8 @@ fail() {
 info=$(echo "$build"/kwadrat-*.buildinfo)
 
 # Each archive holds the notice as a file (beside kwadrat.wasm in the WASI
-# one), the npm package as package/THIRD-PARTY-NOTICES, and the page as
-# text of its own.
+# one), the npm package as package/THIRD-PARTY-NOTICES, and the page
+# deflated, in an element of its own.
 for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat-*.tgz "$build"/kwadrat-*-web.html; do
 	[ -f "$archive" ] || continue
 	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
@@ -38,7 +38,11 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 	mkdir "$unpacked"
 	case $archive in
 	*.html)
-		notice=$archive ;;
+		# Deflated in base64 in an element of its own, which web/build.mjs writes.
+		notice=$unpacked/THIRD-PARTY-NOTICES
+		node -e 'const [, text] = /id="licences-text"[^>]*>([^<]*)</.exec(require("fs").readFileSync(process.argv[1], "latin1"));
+process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));' "$archive" >"$notice" ||
+		    fail "${archive##*/}'s licences do not inflate" ;;
 	*)
 		(cd "$unpacked" && cmake -E tar xf "$archive")
 		notice=$(find "$unpacked" -name THIRD-PARTY-NOTICES)

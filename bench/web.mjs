@@ -1,7 +1,8 @@
 // The page measured in headless Chromium (bench/web.sh runs it): its size
-// beside the wasm's, the time from opening it to the prompt shown and from
-// Enter to the answer shown, each beside a bare instantiate-and-run of the
-// same kwadrat.wasm in the same browser, with the least WASI it needs.
+// beside the wasm's, and at 4x CPU throttling the time from opening it to the
+// prompt painted and from Enter to the answer painted and to its picture
+// painted, each beside a bare page that runs the same kwadrat.wasm with the
+// least WASI it needs, and a bare instantiate-and-run in the same browser.
 //
 //   KWADRAT_PAGE=... KWADRAT_WASM=... KWADRAT_MODULES=... node bench/web.mjs [RUNS]
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -36,24 +37,39 @@ console.log(`  page / (wasm + script + style): ${(size / (wasm.length + script +
 
 // --- time ----------------------------------------------------------------------
 
-// When the page first shows the prompt, and when an answer is shown, by a
-// MutationObserver set before the page's own script runs.
+// When the page first paints the prompt, each answer and each picture, as
+// a MutationObserver set before the page's own script runs sees them: the
+// time the next frame begins its rendering, which paints them, and that
+// frame (requestAnimationFrame's time, the same for all it paints).
 function watch() {
-	window.kwadratTimes = { prompt: null, answers: [], enters: [] };
+	const times = { prompt: null, answers: [], pictures: [], enters: [] };
+	window.kwadratTimes = times;
+	const painted = (list, at = list.push(null) - 1) => {
+		requestAnimationFrame((frame) => { list[at] = { frame, at: performance.now() }; });
+	};
+	let picture = null;
+	let prompted = false;
 	new MutationObserver(() => {
 		const log = document.getElementById('log');
 		if (!log)
 			return;
-		const now = performance.now();
-		if (window.kwadratTimes.prompt === null && log.textContent.includes('podaj mi swoje 3 wspolczynniki'))
-			window.kwadratTimes.prompt = now;
-		const done = log.querySelectorAll('.run[data-state=done]').length;
-		if (done > window.kwadratTimes.answers.length)
-			window.kwadratTimes.answers.push(now);
+		if (!prompted && log.textContent.includes('podaj mi swoje 3 wspolczynniki')) {
+			prompted = true;
+			requestAnimationFrame((frame) => { times.prompt = { frame, at: performance.now() }; });
+		}
+		if (log.querySelectorAll('.run[data-state=done]').length > times.answers.length)
+			painted(times.answers);
+		const svg = document.querySelector('#picture svg');
+		if (picture === null)
+			picture = svg;
+		else if (svg !== picture) {
+			picture = svg;
+			painted(times.pictures);
+		}
 	}).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
 	addEventListener('keydown', (event) => {
 		if (event.key === 'Enter')
-			window.kwadratTimes.enters.push(performance.now());
+			times.enters.push(performance.now());
 	}, true);
 }
 
@@ -129,35 +145,58 @@ async function bare(base64, compiled, times = 50) {
 	return total / times;
 }
 
-// A bare page: kwadrat.wasm in base64 and the bare run above, its output
-// written into the page, for the time a page takes to open at all.
+// A bare page: kwadrat.wasm in base64, compiled once and run with the least
+// WASI there is on nothing typed as it opens, then on each line typed and
+// Enter, its output written into the page.
 function barePage(base64) {
-	return `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head><body><pre id="log"></pre>
+	return `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head><body><div id="log"></div>
+<input id="line" autofocus>
 <script type="module">
 const bytes = Uint8Array.from(atob(${JSON.stringify(base64)}), (c) => c.charCodeAt(0));
-const stdin = new TextEncoder().encode('');
-let memory; let written = '';
-const view = () => new DataView(memory.buffer);
-const exit = new Error('exit');
-const { instance } = await WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: {
-	fd_write(fd, iovs, count, nwritten) {
-		let total = 0;
-		for (let i = 0; i < count; i++) {
-			const base = view().getUint32(iovs + 8 * i, true);
-			const length = view().getUint32(iovs + 8 * i + 4, true);
-			written += new TextDecoder().decode(new Uint8Array(memory.buffer, base, length));
-			total += length;
-		}
-		view().setUint32(nwritten, total, true);
-		return 0;
-	},
-	fd_read(fd, iovs, count, nread) { view().setUint32(nread, 0, true); return 0; },
-	fd_fdstat_get(fd, stat) { new Uint8Array(memory.buffer, stat, 24).fill(0); view().setUint8(stat, 2); return 0; },
-	fd_seek: () => 70, fd_close: () => 0, proc_exit: () => { throw exit; },
-} });
-memory = instance.exports.memory;
-try { instance.exports._start(); } catch (error) { if (error !== exit) throw error; }
-document.getElementById('log').textContent = written;
+const module = await WebAssembly.compile(bytes);
+async function run(typed) {
+	const stdin = new TextEncoder().encode(typed);
+	let memory; let written = ''; let offset = 0;
+	const view = () => new DataView(memory.buffer);
+	const exit = new Error('exit');
+	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: {
+		fd_write(fd, iovs, count, nwritten) {
+			let total = 0;
+			for (let i = 0; i < count; i++) {
+				const base = view().getUint32(iovs + 8 * i, true);
+				const length = view().getUint32(iovs + 8 * i + 4, true);
+				written += new TextDecoder().decode(new Uint8Array(memory.buffer, base, length));
+				total += length;
+			}
+			view().setUint32(nwritten, total, true);
+			return 0;
+		},
+		fd_read(fd, iovs, count, nread) {
+			const base = view().getUint32(iovs, true);
+			const length = view().getUint32(iovs + 4, true);
+			const data = stdin.subarray(offset, offset + length);
+			new Uint8Array(memory.buffer, base, data.length).set(data);
+			offset += data.length;
+			view().setUint32(nread, data.length, true);
+			return 0;
+		},
+		fd_fdstat_get(fd, stat) { new Uint8Array(memory.buffer, stat, 24).fill(0); view().setUint8(stat, 2); return 0; },
+		fd_seek: () => 70, fd_close: () => 0, proc_exit: () => { throw exit; },
+	} });
+	memory = instance.exports.memory;
+	try { instance.exports._start(); } catch (error) { if (error !== exit) throw error; }
+	const shown = document.createElement('pre');
+	shown.className = 'run';
+	shown.textContent = written;
+	document.getElementById('log').append(shown);
+	return shown;
+}
+await run('');
+const line = document.getElementById('line');
+line.addEventListener('keydown', async (event) => {
+	if (event.key === 'Enter')
+		(await run(line.value + '\\n')).dataset.state = 'done';
+});
 </script></body></html>`;
 }
 
@@ -165,61 +204,88 @@ const barePageFile = join(mkdtempSync(join(tmpdir(), 'kwadrat-bench-')), 'bare.h
 writeFileSync(barePageFile, barePage(wasm.toString('base64')));
 const barePageUrl = pageUrl(barePageFile);
 
+// The slower machine that a phone is: Chromium's CPU throttled fourfold.
+const THROTTLING = 4;
+async function throttled(page) {
+	const session = await page.createCDPSession();
+	await session.send('Emulation.setCPUThrottlingRate', { rate: THROTTLING });
+}
+
+// A page at URL opened, read a moment as a person reads a prompt, and
+// answered "1 -3 2" and Enter: the times in it, from its start, once WAIT
+// says all are in.  The bare page is ready once it shows its prompt.
+async function timed(browser, url, wait, bare = false) {
+	const { page, problems } = await guardedPage(browser, url, { beforeLoad: watch });
+	await throttled(page);
+	await page.goto(url);
+	await page.waitForFunction(() => window.kwadratTimes?.prompt !== null);
+	if (bare)
+		await page.focus('#line');
+	else
+		await settled(page);
+	await new Promise((resolve) => setTimeout(resolve, 300));
+	await page.keyboard.type('1 -3 2');
+	// Done with what the keystrokes started, as after a person's typing.
+	if (!bare)
+		await settled(page);
+	await page.keyboard.press('Enter');
+	await page.waitForFunction(wait);
+	const times = await page.evaluate(() => window.kwadratTimes);
+	if (problems.length > 0)
+		throw new Error(problems.join('\n'));
+	return { page, times };
+}
+
 const browser = await launch('chromium');
 try {
 	const bareOpening = [];
+	const bareAnswering = [];
 	for (let i = 0; i <= runs; i++) {
-		const { page, problems } = await guardedPage(browser, barePageUrl, { beforeLoad: watch });
-		await page.goto(barePageUrl);
-		await page.waitForFunction(() => window.kwadratTimes.prompt !== null);
-		if (problems.length > 0)
-			throw new Error(problems.join('\n'));
-		if (i > 0)
-			bareOpening.push(await page.evaluate(() => window.kwadratTimes.prompt));
+		const { page, times } = await timed(browser, barePageUrl,
+			() => window.kwadratTimes.answers[0]?.at !== undefined, true);
+		// The first of each is a warm-up.
+		if (i > 0) {
+			bareOpening.push(times.prompt.at);
+			bareAnswering.push(times.answers[0].at - times.enters[0]);
+		}
 		await page.close();
 	}
 	const opening = [];
 	const answering = [];
+	const picturing = [];
+	let together = 0;
 	const bareFull = [];
 	const bareInstance = [];
 	const wasm64 = wasm.toString('base64');
 	for (let i = 0; i <= runs; i++) {
-		const { page, problems } = await guardedPage(browser, url, { beforeLoad: watch });
-		await page.goto(url);
-		await settled(page);
-		const { prompt } = await page.evaluate(() => window.kwadratTimes);
-		// A person reads the prompt before typing.
-		await new Promise((resolve) => setTimeout(resolve, 300));
-		await page.keyboard.type('1 -3 2');
-		await page.keyboard.press('Enter');
-		await settled(page);
-		const { enters, answers } = await page.evaluate(() => window.kwadratTimes);
+		const { page, times } = await timed(browser, url, () => window.kwadratTimes.pictures[0]?.at !== undefined &&
+			window.kwadratTimes.answers[0]?.at !== undefined);
 		// In the same browser, the same page: the bare runs.
 		const full = await page.evaluate(bare, wasm64, false);
 		const instanceOnly = await page.evaluate(bare, wasm64, true);
-		if (problems.length > 0)
-			throw new Error(problems.join('\n'));
-		// The first of each is a warm-up.
 		if (i > 0) {
-			opening.push(prompt);
-			answering.push(answers[0] - enters[0]);
+			opening.push(times.prompt.at);
+			answering.push(times.answers[0].at - times.enters[0]);
+			picturing.push(times.pictures[0].at - times.enters[0]);
+			together += times.pictures[0].frame === times.answers[0].frame;
 			bareFull.push(full);
 			bareInstance.push(instanceOnly);
 		}
 		await page.close();
 	}
-	const [bareOpen, open, answer, full, instance] =
-		[bareOpening, opening, answering, bareFull, bareInstance].map(median);
+	const [bareOpen, bareAnswer, open, answer, picture, full, instance] =
+		[bareOpening, bareAnswering, opening, answering, picturing, bareFull, bareInstance].map(median);
 	const times = (v, of) => `${(v / of).toFixed(2)}x`;
-	console.log(`time (headless Chromium ${(await browser.version()).replace(/^\D*/, '')}, file://, median of ${runs}` +
-		' pages; a bare run is the mean of 50)');
+	console.log(`time (headless Chromium ${(await browser.version()).replace(/^\D*/, '')}, CPU throttled ${THROTTLING}x,` +
+		` file://, median of ${runs} pages; painted is the rendering of the frame it is first in; a bare run is the mean of 50)`);
 	console.log(`  bare run: instantiate from the bytes, run          ${ms(full)}`);
 	console.log(`  bare run: instantiate the compiled module, run     ${ms(instance)}`);
-	console.log(`  bare page: opening it to kwadrat's output shown    ${ms(bareOpen)}`);
-	console.log(`  the page: opening it to the prompt shown           ${ms(open)}  ${times(open, full)} the bare run from` +
-		` the bytes, ${times(open, bareOpen)} the bare page`);
-	console.log(`  the page: Enter to the answer shown                ${ms(answer)}  ${times(answer, full)} the bare run from` +
-		` the bytes, ${times(answer, instance)} the bare run of the compiled module`);
+	console.log(`  bare page: opening it to kwadrat's prompt painted  ${ms(bareOpen)}`);
+	console.log(`  bare page: Enter to the answer painted             ${ms(bareAnswer)}`);
+	console.log(`  the page: opening it to the prompt painted         ${ms(open)}  ${times(open, bareOpen)} the bare page`);
+	console.log(`  the page: Enter to the answer painted              ${ms(answer)}  ${times(answer, bareAnswer)} the bare page,` +
+		` ${times(answer, full)} the bare run from the bytes`);
+	console.log(`  the page: Enter to the picture painted             ${ms(picture)}  in the answer's frame in ${together} of ${runs}`);
 } finally {
 	await browser.close();
 }

@@ -1,5 +1,5 @@
-// Makes the page: one HTML file that holds kwadrat.wasm (deflated, in
-// base64), the script module (src/page.js and its modules, bundled by
+// Makes the page: one HTML file that holds kwadrat.wasm and the licences
+// (deflated, in base64), the script module (src/page.js and its modules, bundled by
 // esbuild) and the style, with a Content-Security-Policy that lets it load
 // nothing at all.  The same inputs make the same bytes, whatever the folders,
 // clock, umask or locale.
@@ -52,32 +52,30 @@ const style = (await esbuild.transform(source('page.css'), { loader: 'css', mini
 if (/<\/script|<!--/i.test(script))
 	throw new Error('the bundled script would end its element early');
 
-// A pure JavaScript deflate, whose output is the same on every processor.
+// A pure JavaScript deflate, whose output is the same on every processor,
+// in base64 lines.
+function packed(bytes, what) {
+	const deflated = Buffer.from(zlibSync(bytes, { level: 9, mem: 12 }));
+	if (!inflateSync(deflated).equals(bytes))
+		throw new Error(`the deflated ${what} does not inflate to it`);
+	return deflated.toString('base64').replace(/.{1,100}/g, '\n$&') + '\n';
+}
 const wasm = readFileSync(wasmPath);
-const packed = Buffer.from(zlibSync(wasm, { level: 9, mem: 12 }));
-if (!inflateSync(packed).equals(wasm))
-	throw new Error('the deflated program does not inflate to kwadrat.wasm');
 
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 // kwadrat's licence, then the notice of the code of others that
-// kwadrat.wasm holds (release/licences.sh).
-const licences = [
-	`kwadrat ${version}:`,
-	readFileSync(join(here, '..', 'LICENSE'), 'utf8').trim(),
-	'',
-	readFileSync(notices, 'utf8').trim(),
-].join('\n');
-if (licences.includes('--'))
-	throw new Error('a licence text would end the comment that holds it');
+// kwadrat.wasm holds (release/licences.sh), byte for byte.
+const licences = `kwadrat ${version}:\n${readFileSync(join(here, '..', 'LICENSE'), 'utf8').trim()}\n\n` +
+	readFileSync(notices, 'utf8');
 
 const fields = {
 	SCRIPT_HASH: sha256(script),
 	STYLE_HASH: sha256(style),
 	STYLE: style,
 	SCRIPT: script,
-	WASM: packed.toString('base64').replace(/.{1,100}/g, '\n$&') + '\n',
+	WASM: packed(wasm, 'kwadrat.wasm'),
 	VERSION: version,
-	LICENCES: licences,
+	LICENCES: packed(Buffer.from(licences, 'utf8'), 'licences'),
 };
 const page = source('page.html').replace(/@([A-Z_]+)@/g, (whole, name) => {
 	if (!(name in fields))

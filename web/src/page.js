@@ -9,7 +9,7 @@
 // kwadrat is deterministic, so a run with more input writes the same first.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { draw } from './picture.js';
+import { draw, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
 import { read } from './reading.js';
 
 const log = document.getElementById('log');
@@ -17,6 +17,7 @@ const form = document.getElementById('line');
 const input = document.getElementById('input');
 const endButton = document.getElementById('end');
 const figure = document.getElementById('picture');
+const tools = figure.querySelectorAll('.tools button');
 const note = document.getElementById('note');
 const terminal = form.parentElement;
 
@@ -125,12 +126,27 @@ async function run(module, bytes, ended) {
 	}
 }
 
-async function embeddedProgram() {
-	const text = document.getElementById('kwadrat-wasm').textContent.trim();
+// The bytes of an element of the page that the build wrote deflated, in
+// base64.
+async function inflated(id) {
+	const text = document.getElementById(id).textContent.trim();
 	const packed = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 	const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
-	return WebAssembly.compile(await new Response(stream).arrayBuffer());
+	return new Response(stream).arrayBuffer();
 }
+
+async function embeddedProgram() {
+	return WebAssembly.compile(await inflated('kwadrat-wasm'));
+}
+
+// The licences the page carries, read when they are first opened.
+const licences = document.getElementById('licences');
+licences.addEventListener('toggle', () => {
+	const shown = licences.querySelector('pre');
+	if (licences.open && shown.textContent === '')
+		inflated('licences-text').then((bytes) => { shown.textContent = new TextDecoder().decode(bytes); },
+			(error) => { shown.textContent = `nie udalo sie ich odczytac: ${error}`; });
+});
 
 // --- the transcript -----------------------------------------------------------
 
@@ -143,9 +159,6 @@ function span(className, text) {
 	return element;
 }
 
-function scrolledDown() {
-	log.scrollTop = log.scrollHeight;
-}
 
 // One equation: one run of kwadrat, shown in its own part of the log.
 class Equation {
@@ -195,13 +208,10 @@ class Equation {
 		this.element.dataset.state = status === null ? 'reading' : 'done';
 		if (status !== null)
 			this.element.dataset.status = String(status);
-		// The answer is shown first; the page lays it out and draws after.
-		await new Promise((resolve) => setTimeout(resolve));
-		scrolledDown();
-		if (status === null)
-			return false;
-		draw(figure, this.output, this.typed);
-		return true;
+		// The answer and its picture in one frame.
+		if (status !== null)
+			draw(figure, this.output, this.typed);
+		return status !== null;
 	}
 }
 
@@ -214,20 +224,40 @@ function broken(error) {
 	const element = equation ? equation.element : log.appendChild(document.createElement('pre'));
 	element.append(span('notice', `\n[blad tej strony, nie kwadratu: ${error}]\n`));
 	element.dataset.state = 'broken';
-	for (const control of form.elements)
+	for (const control of [...form.elements, ...tools])
 		control.disabled = true;
 	figure.hidden = true;
 }
 
-// The log is aria-busy while kwadrat runs on what was typed.
+// The log is aria-busy while kwadrat runs on what was typed, until the frame
+// that shows what it wrote.
 let waiting = 0;
 function handle(action) {
 	waiting++;
 	log.setAttribute('aria-busy', 'true');
 	pending = pending.then(action).catch(broken).finally(() => {
-		if (--waiting === 0)
-			log.setAttribute('aria-busy', 'false');
+		waiting--;
+		shown();
 		noted();
+	});
+}
+
+// In the frame that lays out what kwadrat wrote, where reading the layout
+// costs no layout of its own: the log scrolled to its end, and the answer
+// and picture of ANSWERED, if any, brought into view.
+let frame = 0;
+let answered = null;
+function shown() {
+	if (frame !== 0)
+		return;
+	frame = requestAnimationFrame(() => {
+		frame = 0;
+		log.scrollTop = log.scrollHeight;
+		if (answered !== null)
+			inView(answered);
+		answered = null;
+		if (waiting === 0)
+			log.setAttribute('aria-busy', 'false');
 	});
 }
 
@@ -254,11 +284,11 @@ function inView(run) {
 
 // Runs kwadrat on what is typed; once it answers, the next equation.
 async function stepped() {
-	const answered = equation.element;
+	const run = equation.element;
 	if (await equation.step()) {
 		await next();
 		terminal.classList.add('answered');
-		inView(answered);
+		answered = run;
 	}
 }
 
@@ -315,12 +345,18 @@ function noted() {
 		note.textContent = words;
 }
 
+// A focus() lays the page out first, even where it has the focus already.
+function toLine() {
+	if (document.activeElement !== input)
+		input.focus();
+}
+
 form.addEventListener('submit', (event) => {
 	event.preventDefault();
 	const line = input.value;
 	input.value = '';
 	type(`${line}\n`);
-	input.focus();
+	toLine();
 });
 
 input.addEventListener('input', noted);
@@ -331,13 +367,13 @@ document.addEventListener('keydown', (event) => {
 	    (event.key === 'd' || event.key === 'D' || event.code === 'KeyD')) {
 		event.preventDefault();
 		endOfFile();
-		input.focus();
+		toLine();
 	}
 });
 
 endButton.addEventListener('click', () => {
 	endOfFile();
-	input.focus();
+	toLine();
 });
 
 // A paste goes in as it is, whatever its length; each line break in it is an
@@ -366,13 +402,69 @@ input.addEventListener('paste', (event) => {
 		type(`${line}\n`);
 });
 
-// Browsers compile a wasm function when it is first called: once the prompt
-// is shown, kwadrat runs on an input of each outcome while the page is idle,
-// so that it answers what is typed from compiled code.  Nothing of these
-// runs is shown.
+// --- reading the graph --------------------------------------------------------
+
+const graph = document.getElementById('graph');
+const ZOOM = 0.5;
+document.getElementById('zoom-in').addEventListener('click', () => zoom(figure, ZOOM));
+document.getElementById('zoom-out').addEventListener('click', () => zoom(figure, 1 / ZOOM));
+document.getElementById('whole').addEventListener('click', () => zoom(figure, null));
+graph.addEventListener('keydown', (event) => {
+	const action = {
+		ArrowLeft: () => moveReading(figure, event.shiftKey ? -10 : -1),
+		ArrowRight: () => moveReading(figure, event.shiftKey ? 10 : 1),
+		'+': () => zoom(figure, ZOOM),
+		'=': () => zoom(figure, ZOOM),
+		'-': () => zoom(figure, 1 / ZOOM),
+		0: () => zoom(figure, null),
+	}[event.key];
+	if (action && !event.ctrlKey && !event.altKey && !event.metaKey) {
+		event.preventDefault();
+		action();
+	}
+});
+graph.addEventListener('wheel', (event) => {
+	event.preventDefault();
+	zoom(figure, event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
+}, { passive: false });
+// One pointer, a mouse's or a finger's, reads the curve where it is; two
+// fingers pinch the view.
+const pointers = new Map();
+const apart = () => {
+	const [p, q] = [...pointers.values()];
+	return Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY);
+};
+graph.addEventListener('pointerdown', (event) => {
+	pointers.set(event.pointerId, event);
+	if (pointers.size === 1)
+		readAt(figure, event.clientX);
+});
+graph.addEventListener('pointermove', (event) => {
+	if (pointers.size === 2 && pointers.has(event.pointerId)) {
+		const before = apart();
+		pointers.set(event.pointerId, event);
+		const [p, q] = [...pointers.values()];
+		if (before > 0 && apart() > 0)
+			zoom(figure, before / apart(), (p.clientX + q.clientX) / 2);
+	} else if (pointers.size <= 1 && (event.pointerType === 'mouse' || pointers.has(event.pointerId))) {
+		readAt(figure, event.clientX);
+	}
+});
+for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
+	graph.addEventListener(type, (event) => pointers.delete(event.pointerId));
+
+// Browsers compile a function when it is first called: once the prompt is
+// shown, kwadrat runs on an input of each outcome while the page is idle,
+// and its picture is drawn where it is not shown, so that what is typed is
+// answered and drawn by compiled code.  Nothing of these runs is shown.
 function warmUp() {
-	for (const typed of ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n'])
-		run(program, encoder.encode(typed), true).catch(() => {});
+	measure(figure);
+	for (const typed of ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n']) {
+		run(program, encoder.encode(typed), true).then(({ writes }) => {
+			const decoder = new TextDecoder();
+			rehearse(writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join(''), typed);
+		}).catch(() => {});
+	}
 }
 
 // The controls and the picture are there once kwadrat runs: without
@@ -382,7 +474,7 @@ handle(async () => {
 		throw new Error('ta przegladarka nie ma WebAssembly, a kwadrat dziala w niej jako WebAssembly');
 	program = await embeddedProgram();
 	await next();
-	for (const control of form.elements)
+	for (const control of [...form.elements, ...tools])
 		control.disabled = false;
 	figure.hidden = false;
 	input.focus();

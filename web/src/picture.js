@@ -11,14 +11,28 @@ const SVG = 'http://www.w3.org/2000/svg';
 // its size on a phone.
 let WIDTH = 600;
 let RIGHT = WIDTH - 20;
-const HEIGHT = 400;
+// On a phone a little lower, so that the answer, the picture and its words
+// fit the screen.
+let HEIGHT = 400;
+const PHONE_HEIGHT = 368;
 const EMPTY_HEIGHT = 120;
 const LEFT = 20;
 const TOP = 16;
 const BOTTOM = 262;
 const LABEL_ROW = 318;
 const LABEL_GAP = 30;
-const CHAR = 7.3; // the width of a label's character at its font size
+// The width of a label's character at its font size (monospace), as the
+// browser draws it once measured.
+let CHAR = 7.3;
+let measured = false;
+// The figure's width, as last laid out.
+let shownWidth = 0;
+// The graph being read: the x-range zoomed to (null for the whole view), the
+// x of the point read on the curve (null for none), and the curve drawn, as
+// { f, x, y, svg }.
+let view = null;
+let reading = null;
+let curve = null;
 
 // What kwadrat prints: its echo of the coefficients and each outcome.
 const printedNumber = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
@@ -152,6 +166,7 @@ function scale(low, high, from, to) {
 	const f = (v) => from + ((v - low) / (high - low)) * (to - from);
 	f.low = low;
 	f.high = high;
+	f.invert = (p) => low + ((p - from) / (to - from)) * (high - low);
 	return f;
 }
 
@@ -163,13 +178,28 @@ const short = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(4))));
 function box(text, x, y, anchor) {
 	const width = text.length * CHAR;
 	const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
-	return [left, y - 10, left + width, y + 3];
+	return [left, y - 12, left + width, y + 4];
+}
+
+// The browser's width of a label's character, measured in FIGURE's picture,
+// which must be shown: a layout of the page, best done while it is idle.
+export function measure(figure) {
+	shownWidth = figure.clientWidth;
+	const svg = figure.querySelector('svg');
+	const probe = svg.appendChild(element('text', {}, '0'.repeat(20)));
+	const width = probe.getComputedTextLength() / 20;
+	probe.remove();
+	if (width > 0) {
+		CHAR = width;
+		measured = true;
+	}
 }
 
 const overlap = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 
 class Plot {
-	constructor(svg, x, y, height = HEIGHT) {
+	// TAKEN, where given, is the boxes of another plot in the same picture.
+	constructor(svg, x, y, height = HEIGHT, taken = []) {
 		this.grid = svg.appendChild(element('g', { class: 'grid' }));
 		// Leaders under the axes, the curve and the markers over them.
 		this.leaders = svg.appendChild(element('g', { class: 'leaders' }));
@@ -180,19 +210,28 @@ class Plot {
 		this.labels = 0;
 		// The boxes of the labels placed, and the curve's points: a label is
 		// put where it covers neither.
-		this.taken = [];
+		this.taken = taken;
 		this.path = [];
 	}
-	free(b) {
+	// A label as wide as the picture may cross an axis, never anything else.
+	free(b, wide = false) {
 		return b[0] >= 2 && b[2] <= WIDTH - 2 && b[1] >= 2 && b[3] <= this.height - 2 &&
-			!this.taken.some((t) => overlap(t, b)) &&
+			!this.taken.some((t) => !(wide && t.axis) && overlap(t, b)) &&
 			!this.path.some(([px, py]) => px >= b[0] - 3 && px <= b[2] + 3 && py >= b[1] - 3 && py <= b[3] + 3);
 	}
 	// TEXT at the first of PLACES ([x, y, anchor]) where it is free, or nowhere.
-	label(group, text, places, attributes = {}) {
-		for (const [x, y, anchor] of places) {
-			const b = box(text, x, y, anchor);
-			if (this.free(b)) {
+	// One longer than the picture is wide takes its whole width, squeezed,
+	// and may cross an axis, as any may OVER_AXES; FORCED, it takes the
+	// first place whatever is there.
+	label(group, text, places, attributes = {}, { overAxes = false, forced = false } = {}) {
+		const squeezed = text.length * CHAR > WIDTH - 8;
+		if (squeezed)
+			attributes = { ...attributes, textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' };
+		if (squeezed || overAxes)
+			attributes = { ...attributes, class: `${attributes.class ?? ''} wide`.trim() };
+		for (const [x, y, anchor] of squeezed ? places.map(([, y]) => [4, y, 'start']) : places) {
+			const b = squeezed ? [4, y - 12, WIDTH - 4, y + 4] : box(text, x, y, anchor);
+			if (forced || this.free(b, squeezed || overAxes)) {
 				this.taken.push(b);
 				group.append(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text));
 				return true;
@@ -202,16 +241,17 @@ class Plot {
 	}
 	gridLines(xTicks, yTicks) {
 		for (const [value] of xTicks)
-			this.grid.append(element('line', { x1: fixed(this.x(value)), x2: fixed(this.x(value)), y1: TOP, y2: BOTTOM }));
+			this.grid.append(element('line', { x1: fixed(this.x(value)), x2: fixed(this.x(value)),
+				y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
 		for (const [value] of yTicks)
 			this.grid.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(this.y(value)), y2: fixed(this.y(value)) }));
 	}
 	// The x-axis; its 0 unlabelled where the y-axis crosses it (CROSSED).
 	horizontalAxis(name, crossed = false) {
 		const y0 = this.y(0);
-		const axis = element('g', { class: 'axis', 'data-axis': 'x' });
+		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
 		axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(y0), y2: fixed(y0) }));
-		this.taken.push([LEFT, y0 - 1, RIGHT, y0 + 1]);
+		this.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }));
 		this.label(axis, name, [[RIGHT, y0 - 6, 'end'], [RIGHT, y0 + 30, 'end']], { class: 'axis-name' });
 		for (const [value, text] of ticks(this.x.low, this.x.high)) {
 			const x = this.x(value);
@@ -231,10 +271,11 @@ class Plot {
 		if (!inView && !always)
 			return;
 		const x0 = inView ? this.x(0) : LEFT;
-		const axis = element('g', { class: 'axis', 'data-axis': 'y' });
+		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
 		axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
-		this.taken.push([x0 - 1, this.y(this.y.high), x0 + 1, this.y(this.y.low)]);
-		this.label(axis, name, [[x0 + 6, TOP + 10, 'start'], [x0 - 6, TOP + 10, 'end']], { class: 'axis-name' });
+		this.taken.push(Object.assign([x0 - 1, this.y(this.y.high), x0 + 1, this.y(this.y.low)], { axis: true }));
+		const top = this.y(this.y.high);
+		this.label(axis, name, [[x0 + 6, top + 10, 'start'], [x0 - 6, top + 10, 'end']], { class: 'axis-name' });
 		for (const [value, text] of ticks(this.y.low, this.y.high)) {
 			const y = this.y(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
@@ -272,41 +313,56 @@ class Plot {
 		const points = this.path.map(([x, y]) => `${fixed(x)},${fixed(y)}`);
 		this.svg.append(element('polyline', { class: 'curve', points: points.join(' ') }));
 	}
-	// A marker at (x, y) labelled with PRINTED, its label in a row of its own
-	// under the plot.
-	// A marker at (x, y) labelled with PRINTED beside it, above for the first
-	// of two and below for the second where they are close.
-	pointMarker(printed, x, y, close) {
-		const cx = this.x(x);
-		const cy = this.y(y);
-		const width = printed.length * CHAR;
-		// Away from the imaginary axis and its ticks, where there is room.
-		const right = cx >= this.x(0) ? cx + 10 + width <= WIDTH - 4 : cx - 10 - width < 4;
-		const label = { x: fixed(right ? cx + 10 : cx - 10), y: fixed(cy + (close ? (this.labels++ ? 18 : -10) : 4)),
-			'text-anchor': right ? 'start' : 'end' };
-		const group = element('g', { class: 'root', 'data-printed': printed });
-		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }), element('text', label, printed));
-		this.svg.append(group);
+	// Markers at the points of PAIR ([printed, x, y]), each labelled beside
+	// it: away from the imaginary axis where there is room, and where the two
+	// are close, the upper one's above and the lower one's below.
+	pointMarkers(pair) {
+		const at = pair.map(([printed, x, y]) => [printed, this.x(x), this.y(y)]);
+		for (const [, cx, cy] of at)
+			this.taken.push([cx - 6, cy - 6, cx + 6, cy + 6]);
+		const close = Math.abs(at[0][2] - at[1][2]) < 24 && Math.abs(at[0][1] - at[1][1]) < 16 * CHAR;
+		const top = this.y(this.y.high);
+		const bottom = this.y(this.y.low);
+		at.forEach(([printed, cx, cy], i) => {
+			const up = cy < at[1 - i][2] || (cy === at[1 - i][2] && i === 0);
+			const sides = cx >= this.x(0) ? [[cx + 10, 'start'], [cx - 10, 'end']] : [[cx - 10, 'end'], [cx + 10, 'start']];
+			const level = sides.map(([x, anchor]) => [x, cy + 4, anchor]);
+			const dy = up ? -10 : 18;
+			const aside = [...sides.map(([x, anchor]) => [x, cy + dy, anchor]), [cx, cy + (up ? -12 : 22), 'middle'],
+				[cx, cy + (up ? -30 : 40), 'middle']];
+			// Failing those, the free row nearest, over the imaginary axis if
+			// need be.
+			const rows = [];
+			const width = printed.length * CHAR;
+			const middle = Math.min(Math.max(cx, 4 + width / 2), WIDTH - 4 - width / 2);
+			for (let y = top + 12; y < bottom - 2; y += 14)
+				rows.push(...sides.map(([x, anchor]) => [x, y, anchor]), [middle, y, 'middle']);
+			rows.sort((p, q) => Math.abs(p[1] - cy - dy) - Math.abs(q[1] - cy - dy));
+			const group = element('g', { class: 'root', 'data-printed': printed });
+			group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }));
+			const places = close ? [...aside, ...level, ...rows] : [...level, ...aside, ...rows];
+			if (!this.label(group, printed, places) && !this.label(group, printed, places, {}, { overAxes: true }))
+				this.label(group, printed, places, {}, { forced: true });
+			this.svg.append(group);
+		});
 	}
 	marker(printed, x, y = 0) {
 		const cx = this.x(x);
 		const cy = this.y(y);
 		const row = LABEL_ROW + LABEL_GAP * this.labels++;
 		const width = printed.length * CHAR;
+		// Under its marker, moved in from the picture's edges.
 		let anchor = 'middle';
 		let tx = cx;
-		if (cx - width / 2 < 4) {
+		if (cx - width / 2 < 4 || cx + width / 2 > WIDTH - 4) {
 			anchor = 'start';
-			tx = Math.max(4, cx - 8);
-		} else if (cx + width / 2 > WIDTH - 4) {
-			anchor = 'end';
-			tx = Math.min(WIDTH - 4, cx + 8);
+			tx = Math.max(4, Math.min(cx - width / 2, WIDTH - 4 - width));
 		}
 		const label = { x: fixed(tx), y: row, 'text-anchor': anchor };
 		// The longest number kwadrat prints still fits, a little narrower.
 		if (width > WIDTH - 8)
 			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' });
-		this.taken.push(width > WIDTH - 8 ? [4, row - 10, WIDTH - 4, row + 3] : box(printed, tx, row, anchor));
+		this.taken.push(width > WIDTH - 8 ? [4, row - 12, WIDTH - 4, row + 4] : box(printed, tx, row, anchor));
 		const group = element('g', { class: 'root', 'data-printed': printed });
 		// From under the axis's tick labels, which it would strike through.
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
@@ -358,7 +414,153 @@ function graph(plot) {
 	plot.curve();
 }
 
-// The picture of the outcome; returns the words said with it.
+// Where the curve drawn would contradict a printed root by more than this
+// many pixels, it is not drawn.
+const TRUE_TO = 1;
+
+// The distance from (X, Y) to the polyline PATH.
+export function distance(path, x, y) {
+	let least = Infinity;
+	for (let i = 1; i < path.length; i++) {
+		const [[x1, y1], [x2, y2]] = [path[i - 1], path[i]];
+		const [dx, dy] = [x2 - x1, y2 - y1];
+		const t = Math.min(1, Math.max(0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy || 1)));
+		least = Math.min(least, Math.hypot(x1 + t * dx - x, y1 + t * dy - y));
+	}
+	return least;
+}
+
+// Whether the curve PATH (in pixels) keeps to the roots marked on the axis at
+// Y0 at MARKS (their x, a double root twice) to a pixel: it passes through
+// each marker, and everywhere farther than that from them it is on the side
+// of the axis that they say, SIDE (+1 above) right of them all.
+function keepsTo(path, y0, marks, side) {
+	if (marks.some((m) => m >= LEFT && m <= RIGHT && distance(path, m, y0) > TRUE_TO))
+		return false;
+	return path.every(([px, py]) => marks.some((m) => Math.abs(px - m) <= TRUE_TO) ||
+		(y0 - py) * marks.reduce((s, m) => (px < m ? -s : s), side) > 0);
+}
+
+// The graph of the coefficients as typed over the printed ROOTS (for a
+// complex pair none, and the parabola where it is twice its vertex's
+// height, which is not 0), each root marked with its digits, the
+// curve where it keeps to them, the vertex and the y-intercept that the page
+// computes; its plot ends at BOTTOM, its labels no lower than HEIGHT.  Returns the outcome, the words
+// said with WORDS, and the plot, whose curve is drawn where plot.drawn.
+function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = HEIGHT) {
+	const xs = roots.map(valueOf);
+	let f = null;
+	const [a, b, c] = coefficients ?? [];
+	if (coefficients && coefficients.every(Number.isFinite)) {
+		f = (x) => polynomial([outcome === 'line' ? 0 : a, b, c], x);
+		if (outcome === 'two')
+			xs.push(-b / (2 * a));
+		if (outcome === 'complex') {
+			const vertex = -b / (2 * a);
+			const half = Math.sqrt(Math.abs(f(vertex) / a));
+			xs.push(...(Number.isFinite(half) ? [vertex - half, vertex + half] : [vertex]));
+		}
+		// The y-axis too, where that does not crowd the roots.
+		const span = Math.max(...xs) - Math.min(...xs);
+		const nearest = Math.min(...xs.map(Math.abs));
+		if (nearest <= 2 * span || (span === 0 && nearest <= 4))
+			xs.push(0);
+	} else if (coefficients) {
+		words += ': wspolczynnik nieskonczony, wiec krzywej nie rysuje, tylko zero';
+	} else {
+		words += ': krzywej nie rysuje, bo nie odczytalem wspolczynnikow tak jak kwadrat';
+	}
+	const [low, high] = view ?? widened(around(xs, 0.25, away));
+	const x = scale(low, high, LEFT, RIGHT);
+	const along = f ? samples(low, high) : [];
+	let heights = f ? along.map(f) : [];
+	if (!heights.every(Number.isFinite))
+		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`, null];
+	let y = scale(...verticalBounds(heights), bottom, TOP);
+	// The curve, exact, may miss the roots that kwadrat's binary32 arithmetic
+	// finds (where it underflows, say): then it is not drawn.
+	const marks = roots.map((root) => x(valueOf(root)));
+	if (outcome === 'one')
+		marks.push(marks[0]);
+	if (f && !keepsTo(along.map((v, i) => [x(v), y(heights[i])]), y(0), marks, Math.sign(outcome === 'line' ? b : a))) {
+		f = null;
+		heights = [];
+		y = scale(...verticalBounds(heights), bottom, TOP);
+		words += `; krzywa z wpisanych wspolczynnikow, policzona dokladnie, ${roots.length ?
+			'nie przechodzi jednak przez to, co wypisal kwadrat' : 'przecina jednak os x, choc kwadrat nie znalazl tam pierwiastka'}` +
+			` (on liczy na liczbach float, ktore tu zaokraglaja, a rozni sie to o wiecej niz piksel), wiec jej nie rysuje`;
+	}
+	const plot = new Plot(svg, x, y, height);
+	plot.drawn = f !== null;
+	// A zoomed view shows the roots in it.
+	const shownRoots = roots.filter((root) => valueOf(root) >= low && valueOf(root) <= high);
+	if (!f) {
+		if (roots.length > 0)
+			plot.horizontalAxis('x');
+		for (const root of shownRoots)
+			plot.marker(root, valueOf(root));
+		return [outcome, words, plot];
+	}
+	plot.trace(along, heights);
+	graph(plot);
+	curve = { f, x, y, svg };
+	for (const root of shownRoots)
+		plot.marker(root, valueOf(root));
+	// The vertex and the y-intercept, where they are in view and stand apart
+	// from the roots' markers.
+	const points = [];
+	const apart = (px, py) => [...roots.map((root) => [valueOf(root), 0]), ...points].every(([qx, qy]) =>
+		Math.hypot(x(px) - x(qx), y(py) - y(qy)) > 12);
+	const inView = (px, py) => px >= low && px <= high && py >= y.low && py <= y.high;
+	const computed = [];
+	if (outcome !== 'line' && a !== 0) {
+		const vertex = [-b / (2 * a)];
+		vertex.push(f(vertex[0]));
+		if (inView(...vertex) && apart(...vertex)) {
+			computed.push(plot.computed('vertex', ...vertex));
+			points.push(vertex);
+		}
+	}
+	if (inView(0, f(0)) && apart(0, f(0)))
+		computed.push(plot.computed('intercept', 0, f(0)));
+	if (computed.length > 0)
+		words += `; ${computed.join(' i ')} policzyla ta strona (binary64, z wpisanych wspolczynnikow), nie kwadrat`;
+	return [outcome, words, plot];
+}
+
+// The complex plane from TOP to BOTTOM of the picture, the pair PAIR
+// ([printed, re, im]) marked on it, clear of the labels TAKEN.
+function complexPlane(svg, pair, top, bottom, taken) {
+	const re = pair.map(([, r]) => r);
+	const im = pair.map(([, , i]) => Math.abs(i));
+	const reach = Math.max(Math.max(...re, 0) - Math.min(...re, 0), 2 * Math.max(...im)) || 2;
+	const centre = (Math.max(...re, 0) + Math.min(...re, 0)) / 2;
+	// One scale for both axes.
+	const half = (reach * 1.3) / 2;
+	const perPixel = Math.max((2 * half) / (RIGHT - LEFT), (2 * half) / (bottom - top));
+	const halfX = (perPixel * (RIGHT - LEFT)) / 2;
+	const halfY = (perPixel * (bottom - top)) / 2;
+	const plot = new Plot(svg, scale(centre - halfX, centre + halfX, LEFT, RIGHT),
+		scale(-halfY, halfY, bottom, top), Number(svg.getAttribute('height')), taken);
+	// The pair's labels, as wide as the picture maybe, before the axes'
+	// numbers, which may be left out; the markers over the axes.
+	const [x0, y0] = [plot.x(0), plot.y(0)];
+	plot.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }),
+		Object.assign([x0 - 1, top, x0 + 1, bottom], { axis: true }));
+	plot.pointMarkers(pair);
+	plot.horizontalAxis('Re');
+	plot.verticalAxis('Im', 'i');
+	svg.append(...svg.querySelectorAll('.root'));
+}
+
+// The complex case's parabola, small, above its plane, in a picture no
+// taller than the others: on a phone the answer, the picture and its words
+// fit the screen.
+const PARABOLA_BOTTOM = 116;
+const PLANE_TOP = 146;
+const COMPLEX_SHORTER = 80;
+
+// The picture of the outcome; returns the outcome and the words said with it.
 function picture(svg, output, typed) {
 	const echoed = lines.echo.exec(output);
 	const read = typedCoefficients(typed);
@@ -377,37 +579,36 @@ function picture(svg, output, typed) {
 		if (!Number.isFinite(c))
 			return ['none', words];
 		// y = c, the graph of what is left.
-		const plot = new Plot(svg, scale(-5, 5, LEFT, RIGHT), scale(...verticalBounds([c]), BOTTOM, TOP));
-		const along = samples(-5, 5);
+		const [low, high] = view ?? [-5, 5];
+		const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), scale(...verticalBounds([c]), BOTTOM, TOP));
+		const along = samples(low, high);
 		plot.trace(along, along.map(() => c));
 		graph(plot);
+		curve = { f: () => c, x: plot.x, y: plot.y, svg };
 		const point = plot.computed('intercept', 0, c);
 		return ['none', `${words}; wykres to prosta y = ${echoed[3]}, ${c === 0 ? 'cala os x' : 'rownolegla do osi x'}` +
 			`; ${point} policzyla ta strona z wpisanego c, nie kwadrat`];
 	} else if ((match = lines.complex.exec(output))) {
 		const [, r1, i1, r2, i2] = match;
+		const printed = [`${r1}+${i1}i`, `${r2}+${i2}i`];
 		if (!finite(r1, i1, r2, i2))
-			return ['unplottable', unprintable(`${r1}+${i1}i`, `${r2}+${i2}i`)];
-		const points = [[r1, i1], [r2, i2]].map(([r, i]) => [valueOf(r), valueOf(i)]);
-		const re = points.map(([r]) => r);
-		const im = points.map(([, i]) => Math.abs(i));
-		const reach = Math.max(Math.max(...re, 0) - Math.min(...re, 0), 2 * Math.max(...im)) || 2;
-		const centre = (Math.max(...re, 0) + Math.min(...re, 0)) / 2;
-		// One scale for both axes.
-		const half = (reach * 1.3) / 2;
-		// The labels stand beside the points: the plane takes the height.
-		const bottom = HEIGHT - TOP;
-		const perPixel = Math.max((2 * half) / (RIGHT - LEFT), (2 * half) / (bottom - TOP));
-		const halfX = (perPixel * (RIGHT - LEFT)) / 2;
-		const halfY = (perPixel * (bottom - TOP)) / 2;
-		const plot = new Plot(svg, scale(centre - halfX, centre + halfX, LEFT, RIGHT), scale(-halfY, halfY, bottom, TOP));
-		plot.horizontalAxis('Re');
-		plot.verticalAxis('Im', 'i');
-		const close = Math.abs(plot.y(points[0][1]) - plot.y(points[1][1])) < 24 &&
-			Math.abs(plot.x(points[0][0]) - plot.x(points[1][0])) < 8 * CHAR * 2;
-		plot.pointMarker(`${r1}+${i1}i`, ...points[0], close);
-		plot.pointMarker(`${r2}+${i2}i`, ...points[1], close);
-		return ['complex', `pierwiastki zespolone, sprzezone: ${r1}+${i1}i i ${r2}+${i2}i na plaszczyznie zespolonej`];
+			return ['unplottable', unprintable(...printed)];
+		const pair = [[printed[0], valueOf(r1), valueOf(i1)], [printed[1], valueOf(r2), valueOf(i2)]];
+		// The parabola, where it keeps off the x-axis; the plane under it.
+		const [, words, plot] = graphOf(svg, 'complex', [], coefficients,
+			`pierwiastki zespolone, sprzezone: ${printed.join(' i ')}`, PARABOLA_BOTTOM, PLANE_TOP - 4);
+		if (plot?.drawn) {
+			const height = HEIGHT - COMPLEX_SHORTER;
+			svg.setAttribute('viewBox', `0 0 ${WIDTH} ${height}`);
+			svg.setAttribute('height', height);
+			complexPlane(svg, pair, PLANE_TOP, height - TOP, plot.taken);
+			return ['complex', `${words}; parabola nie siega osi x; pod nia plaszczyzna zespolona`];
+		}
+		// The plane alone.
+		svg.replaceChildren();
+		curve = null;
+		complexPlane(svg, pair, TOP, HEIGHT - TOP, []);
+		return ['complex', `${words}; pierwiastki na plaszczyznie zespolonej`];
 	}
 
 	let roots;
@@ -430,76 +631,16 @@ function picture(svg, output, typed) {
 	}
 	if (!finite(...roots))
 		return ['unplottable', unprintable(...roots)];
-
-	const xs = roots.map(valueOf);
-	let f = null;
-	if (coefficients && coefficients.every(Number.isFinite)) {
-		const [a, b, c] = coefficients;
-		f = (x) => polynomial([outcome === 'line' ? 0 : a, b, c], x);
-		if (outcome === 'two' && a !== 0)
-			xs.push(-b / (2 * a));
-		// The y-axis too, where that does not crowd the roots.
-		const span = Math.max(...xs) - Math.min(...xs);
-		const nearest = Math.min(...xs.map(Math.abs));
-		if (nearest <= 2 * span || (span === 0 && nearest <= 4))
-			xs.push(0);
-	} else if (coefficients) {
-		words += ': wspolczynnik nieskonczony, wiec krzywej nie rysuje, tylko zero';
-	} else {
-		words += ': krzywej nie rysuje, bo nie odczytalem wspolczynnikow tak jak kwadrat';
-	}
-	const [low, high] = widened(around(xs, 0.25, away));
-	const along = f ? samples(low, high) : [];
-	let heights = f ? along.map(f) : [];
-	if (!heights.every(Number.isFinite))
-		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`];
-	let y = scale(...verticalBounds(heights), BOTTOM, TOP);
-	// The curve, exact, may miss the roots that kwadrat's binary32 arithmetic
-	// finds (where it underflows, say): then it is not drawn.
-	if (f && roots.some((root) => Math.abs(y(f(valueOf(root))) - y(0)) > 2.5)) {
-		f = null;
-		heights = [];
-		y = scale(...verticalBounds(heights), BOTTOM, TOP);
-		words += '; krzywa z wpisanych wspolczynnikow, policzona dokladnie, nie przechodzi jednak przez to, ' +
-			'co wypisal kwadrat (on liczy na liczbach float, ktore tu zaokraglaja), wiec jej nie rysuje';
-	}
-	const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), y);
-	if (!f) {
-		plot.horizontalAxis('x');
-		for (const root of roots)
-			plot.marker(root, valueOf(root));
-		return [outcome, words];
-	}
-	plot.trace(along, heights);
-	graph(plot);
-	for (const root of roots)
-		plot.marker(root, valueOf(root));
-	// The vertex and the y-intercept, where they are in view and stand apart
-	// from the roots' markers.
-	const [a, b] = coefficients;
-	const points = [];
-	const apart = (x, y) => [...roots.map((root) => [valueOf(root), 0]), ...points].every(([px, py]) =>
-		Math.hypot(plot.x(px) - plot.x(x), plot.y(py) - plot.y(y)) > 12);
-	const inView = (x, yv) => x >= low && x <= high && yv >= y.low && yv <= y.high;
-	const computed = [];
-	if (outcome !== 'line' && a !== 0) {
-		const vertex = [-b / (2 * a)];
-		vertex.push(f(vertex[0]));
-		if (inView(...vertex) && apart(...vertex)) {
-			computed.push(plot.computed('vertex', ...vertex));
-			points.push(vertex);
-		}
-	}
-	if (inView(0, f(0)) && apart(0, f(0)))
-		computed.push(plot.computed('intercept', 0, f(0)));
-	if (computed.length > 0)
-		words += `; ${computed.join(' i ')} policzyla ta strona (binary64, z wpisanych wspolczynnikow), nie kwadrat`;
-	return [outcome, words];
+	return graphOf(svg, outcome, roots, coefficients, words).slice(0, 2);
 }
 
 function drawn(figure, output, typed) {
-	WIDTH = Math.round(Math.min(640, Math.max(300, (figure.clientWidth || 602) - 2)));
+	if (!measured)
+		measure(figure);
+	curve = null;
+	WIDTH = Math.round(Math.min(640, Math.max(300, (shownWidth || figure.clientWidth || 602) - 2)));
 	RIGHT = WIDTH - 20;
+	HEIGHT = WIDTH < 400 ? PHONE_HEIGHT : 400;
 	const svg = element('svg', {
 		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
 		width: WIDTH,
@@ -519,6 +660,89 @@ function drawn(figure, output, typed) {
 		(echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
 	figure.dataset.outcome = outcome;
 	figure.dataset.width = String(WIDTH);
+	// The graph may be read where there is a curve.
+	figure.dataset.curve = curve ? 'yes' : 'no';
+	figure.querySelector('#graph').tabIndex = curve ? 0 : -1;
+	if (curve) {
+		figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
+		if (reading !== null)
+			markReading();
+	}
+}
+
+// --- reading the graph ---------------------------------------------------------
+
+// The point read on the curve, in the view, marked.
+function markReading() {
+	const { f, x, y, svg } = curve;
+	reading = Math.min(Math.max(reading, x.low), x.high);
+	const [cx, cy] = [x(reading), y(f(reading))];
+	if (Number.isFinite(cy) && cy >= 0 && cy <= Number(svg.getAttribute('height')))
+		svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
+}
+
+// Its words for the live readout: a point the page computed, not kwadrat.
+function readingWords() {
+	return `punkt krzywej, policzony przez te strone (binary64), nie kwadrat: x = ${short(reading)}, ` +
+		`y = ${short(curve.f(reading))}`;
+}
+
+function said(figure, words) {
+	figure.querySelector('#reading').textContent = words;
+}
+
+// The point read moved by STEPS of a fiftieth of the view.
+export function moveReading(figure, steps) {
+	if (!curve)
+		return;
+	const { low, high } = curve.x;
+	reading = (reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
+	drawn(figure, shown.output, shown.typed);
+	said(figure, readingWords());
+}
+
+// The x in the picture of CLIENT_X, a pointer's.
+function pointed(clientX) {
+	const box = curve.svg.getBoundingClientRect();
+	return curve.x.invert(((clientX - box.left) / box.width) * WIDTH);
+}
+
+// The point read where the pointer, or a touch, is.
+export function readAt(figure, clientX) {
+	if (!curve)
+		return;
+	reading = pointed(clientX);
+	drawn(figure, shown.output, shown.typed);
+	said(figure, readingWords());
+}
+
+// The view zoomed by FACTOR (below 1 in, above out) about the pointer at
+// CLIENT_X, or the point read, or the middle; FACTOR null, the whole view.
+export function zoom(figure, factor, clientX = null) {
+	if (!curve)
+		return;
+	if (factor === null) {
+		view = null;
+	} else {
+		const { low, high } = curve.x;
+		const about = clientX !== null ? pointed(clientX) : reading ?? (low + high) / 2;
+		const span = Math.max((high - low) * factor, LEAST_SPAN);
+		const part = (about - low) / (high - low);
+		view = [about - span * part, about + span * (1 - part)];
+		if (!view.every(Number.isFinite))
+			view = null;
+	}
+	drawn(figure, shown.output, shown.typed);
+	const words = curve ? `widok: x od ${short(curve.x.low)} do ${short(curve.x.high)}` : '';
+	said(figure, reading !== null && curve ? `${words}; ${readingWords()}` : words);
+}
+
+// The picture of OUTPUT for TYPED, drawn where it is not shown.
+export function rehearse(output, typed) {
+	const kept = [view, curve];
+	view = null;
+	picture(element('svg'), output, typed);
+	[view, curve] = kept;
 }
 
 let shown = null;
@@ -528,6 +752,9 @@ let observer = null;
 // typed (TYPED), and again whenever the figure changes width.
 export function draw(figure, output, typed) {
 	shown = { output, typed };
+	view = null;
+	reading = null;
+	said(figure, '');
 	try {
 		drawn(figure, output, typed);
 	} catch (error) {
@@ -538,7 +765,8 @@ export function draw(figure, output, typed) {
 	}
 	if (observer === null && typeof ResizeObserver === 'function') {
 		observer = new ResizeObserver(() => {
-			const width = Math.round(Math.min(640, Math.max(300, figure.clientWidth - 2)));
+			shownWidth = figure.clientWidth;
+			const width = Math.round(Math.min(640, Math.max(300, shownWidth - 2)));
 			if (shown && String(width) !== figure.dataset.width)
 				drawn(figure, shown.output, shown.typed);
 		});

@@ -9,7 +9,7 @@
 //
 //   node --test-concurrency=1 web/test/page.test.mjs   with, in the environment:
 //   KWADRAT_PAGE       the page, kwadrat-VERSION-web.html
-//   KWADRAT_WASM       the build's kwadrat.wasm
+//   KWADRAT_WASM       the build's kwadrat.wasm, its THIRD-PARTY-NOTICES beside it
 //   KWADRAT_MODULES    the node_modules that `npm ci` made of web/package-lock.json
 //   KWADRAT_SHOTS      the folder for the screenshots
 //   KWADRAT_BROWSERS   chromium,firefox unless given
@@ -26,6 +26,7 @@ import { inflateSync } from 'node:zlib';
 import {
 	PROMPT, chosenBrowsers, guardedPage, launch, pageUrl, readCases, required, settled,
 } from './browsers.mjs';
+import { distance } from '../src/picture.js';
 
 const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pageFile = required('KWADRAT_PAGE');
@@ -155,21 +156,28 @@ async function typeIn(page, text, { endWith = 'keys' } = {}) {
 // The markers of the picture against the numbers printed, through the axes'
 // ticks: each marker is labelled with the digits, and stands where they say.
 async function checkPicture(page, expected) {
-	const picture = await page.evaluate(() => {
+	const { outcome, roots, parts } = printedRoots(expected);
+	// A complex pair is marked on its plane, under the parabola.
+	const [across, up] = outcome === 'complex' ? ['re', 'im'] : ['x', 'y'];
+	const picture = await page.evaluate((across, up) => {
 		const figure = document.getElementById('picture');
 		const ticks = (axis) => [...figure.querySelectorAll(`[data-axis=${axis}] .tick`)].map((tick) => {
 			const line = tick.querySelector('line');
 			return { value: Number(tick.dataset.value), x: Number(line.getAttribute('x1')), y: Number(line.getAttribute('y1')) };
 		});
-		const axis = figure.querySelector('[data-axis=x] > line');
+		const axisAt = (name) => {
+			const axis = figure.querySelector(`[data-axis=${name}] > line`);
+			return axis && Number(axis.getAttribute('y1'));
+		};
 		return {
 			outcome: figure.dataset.outcome,
 			words: figure.querySelector('figcaption').textContent,
 			curves: figure.querySelectorAll('.curve').length,
 			curve: [...figure.querySelectorAll('.curve')].map((c) => c.getAttribute('points'))[0] ?? null,
-			xTicks: ticks('x'),
-			yTicks: ticks('y'),
-			xAxisAt: axis && Number(axis.getAttribute('y1')),
+			xTicks: ticks(across),
+			yTicks: ticks(up),
+			xAxisAt: axisAt(across),
+			curveAxisAt: axisAt('x'),
 			markers: [...figure.querySelectorAll('.root')].map((root) => ({
 				printed: root.dataset.printed,
 				label: root.querySelector('text').textContent,
@@ -177,8 +185,7 @@ async function checkPicture(page, expected) {
 				cy: Number(root.querySelector('circle').getAttribute('cy')),
 			})),
 		};
-	});
-	const { outcome, roots, parts } = printedRoots(expected);
+	}, across, up);
 	const plotted = roots.every(drawable);
 	assert.equal(picture.outcome, outcome === 'none' || plotted ? outcome : 'unplottable', picture.words);
 	for (const root of roots)
@@ -213,16 +220,26 @@ async function checkPicture(page, expected) {
 			position(picture.yTicks, 'y', im) : picture.xAxisAt;
 		assert.ok(Math.abs(marker.cy - y) < 0.6, `${roots[i]} is marked at y ${marker.cy}, the axes say ${y}`);
 	});
-	if (outcome !== 'complex')
-		assert.ok(picture.curves <= 1);
-	// The curve, where there is one, crosses the axis at each marker.
+	assert.ok(picture.curves <= 1);
+	// The curve, where there is one, keeps to the printed roots to a pixel:
+	// through each marker, across its axis nowhere else (a complex pair's
+	// parabola nowhere at all).
 	if (picture.curve) {
 		const points = picture.curve.split(' ').map((p) => p.split(',').map(Number));
-		for (const marker of picture.markers) {
-			const i = points.findIndex(([x]) => x >= marker.cx);
-			const [[x0, y0], [x1, y1]] = i <= 0 ? [points[0], points[0]] : [points[i - 1], points[i]];
-			const y = x1 === x0 ? y0 : y0 + ((marker.cx - x0) * (y1 - y0)) / (x1 - x0);
-			assert.ok(Math.abs(y - picture.xAxisAt) < 3, `the curve is at y ${y} where ${marker.printed} is marked, the axis at ${picture.xAxisAt}`);
+		const axis = picture.curveAxisAt;
+		const marks = outcome === 'complex' ? [] : picture.markers.map((marker) => marker.cx);
+		for (const marker of outcome === 'complex' ? [] : picture.markers)
+			assert.ok(distance(points, marker.cx, axis) <= 1.05, `the curve passes ${distance(points, marker.cx, axis)} px from ${marker.printed}`);
+		// From one point off the axis to the next on its other side, where
+		// the points between (if any) are on it, to within their rounding.
+		let last = null;
+		for (const [x, y] of points) {
+			if (y === axis)
+				continue;
+			if (last && (last[1] - axis) * (y - axis) < 0)
+				assert.ok(marks.some((m) => m >= last[0] - 1.05 && m <= x + 1.05),
+					`the curve crosses the axis between x ${last[0]} and ${x}, the roots are marked at ${marks}: ${picture.words}`);
+			last = [x, y];
 		}
 	}
 	return outcome;
@@ -260,6 +277,20 @@ function customSections(bytes) {
 	}
 	return names;
 }
+
+// The licences the page carries: kwadrat's, then the build's notice of the
+// code of others in kwadrat.wasm, beside it, byte for byte.
+const notices = readFileSync(join(dirname(wasmFile), 'THIRD-PARTY-NOTICES'));
+const version = /kwadrat-(.+)-web\.html$/.exec(pageFile)[1];
+const licences = Buffer.concat([
+	Buffer.from(`kwadrat ${version}:\n${readFileSync(join(top, 'LICENSE'), 'utf8').trim()}\n\n`), notices]);
+
+test('the page is at most 72 kB, and its licences inflate to the notice byte for byte', () => {
+	const html = readFileSync(pageFile);
+	assert.ok(html.length <= 72 * 1024, `the page is ${html.length} bytes`);
+	const [, embedded] = /<script type="application\/octet-stream" id="licences-text"[^>]*>([^<]*)<\/script>/.exec(html);
+	assert.ok(inflateSync(Buffer.from(embedded, 'base64')).equals(licences), 'the page holds other licences');
+});
 
 test('the page ships kwadrat.wasm without debug sections', () => {
 	const sections = customSections(wasm);
@@ -306,6 +337,11 @@ for (const name of chosenBrowsers()) {
 				return btoa(text);
 			});
 			assert.ok(Buffer.from(compiled, 'base64').equals(wasm), 'the page compiled other bytes than kwadrat.wasm');
+			// The licences, shown from the keyboard.
+			await page.focus('#licences summary');
+			await page.keyboard.press('Enter');
+			await page.waitForFunction(() => document.querySelector('#licences pre').textContent !== '', { timeout: 5000 });
+			assert.equal(await page.$eval('#licences pre', (shown) => shown.textContent), licences.toString('utf8'));
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
@@ -634,11 +670,18 @@ for (const name of chosenBrowsers()) {
 		// narrow phone's width, a phone's and a desktop's.
 		test('the graph: vertex and y-intercept where they are, no label over another, the curve, or the edge', async () => {
 			const inputs = [['1 -3 2', 1, -3, 2], ['-1 0 4', -1, 0, 4], ['2 1 -1', 2, 1, -1], ['1 2 1', 1, 2, 1],
-				['0 2 -4', 0, 2, -4], ['0 0 5', 0, 0, 5], ['3 -7 1', 3, -7, 1], ['1 -2000 1000000', 1, -2000, 1e6]];
+				['0 2 -4', 0, 2, -4], ['0 0 5', 0, 0, 5], ['3 -7 1', 3, -7, 1], ['1 -2000 1000000', 1, -2000, 1e6],
+				// A complex pair's parabola, near conjugates, numbers as wide
+				// as the picture and wider, a near double root.
+				...['1 2 5', '1 -2000 1000001', '1e-45 0 3e38', '1e-45 1e-3 3e38', '1e-45 0 -1.6e32',
+					'1.4836 0.0237376 0.0000949503920'].map((typed) => [typed, ...typed.split(' ').map(Math.fround)])];
+			const printed = new Map(inputs.map(([typed]) => [typed, consoleRun(`${typed}\n`)]));
+			// One page a width, each equation after the one before.
 			for (const width of [320, 390, 1280]) {
+				const { page, problems } = await opened(browser, { width, height: 900 });
 				for (const [typed, a, b, c] of inputs) {
-					const { page, problems } = await opened(browser, { width, height: 900 });
 					await typeIn(page, `${typed}\n`);
+					await checkPicture(page, printed.get(typed));
 					const drawn = await page.evaluate(() => {
 						const svg = document.querySelector('#picture svg');
 						const ticks = (axis) => [...svg.querySelectorAll(`[data-axis=${axis}] .tick`)].map((tick) => {
@@ -697,10 +740,116 @@ for (const name of chosenBrowsers()) {
 						assert.deepEqual(drawn.computed.map((p) => p.label), ['W (1.5; -0.25)', 'P (0; 2)']);
 					if (typed === '0 0 5')
 						assert.equal(drawn.computed.length, 1);
-					assert.deepEqual(problems, []);
-					await page.close();
 				}
+				assert.deepEqual(problems, []);
+				await page.close();
 			}
+		});
+
+		// Reading the graph: the point the arrow keys, a pointer and a touch
+		// put on the curve, said as the page's own; the view zoomed by the
+		// buttons, the keys, the wheel and a pinch, and back.
+		test('reading the graph: keys, pointer and touch move the point on the curve; buttons, wheel and pinch zoom', async () => {
+			const { page, problems } = await opened(browser);
+			await typeIn(page, '1 -3 2\n');
+			const state = () => page.evaluate(() => {
+				const words = document.getElementById('reading').textContent;
+				const point = document.querySelector('#picture circle.reading');
+				const ticks = (axis) => [...document.querySelectorAll(`#picture [data-axis=${axis}] .tick`)].map((tick) => {
+					const line = tick.querySelector('line');
+					return { value: Number(tick.dataset.value), x: Number(line.getAttribute('x1')), y: Number(line.getAttribute('y1')) };
+				});
+				const m = /x = (\S+), y = (\S+)$/.exec(words);
+				return {
+					words,
+					read: m && [Number(m[1]), Number(m[2])],
+					point: point && [Number(point.getAttribute('cx')), Number(point.getAttribute('cy'))],
+					view: document.getElementById('picture').dataset.view.split(' ').map(Number),
+					xTicks: ticks('x'),
+					yTicks: ticks('y'),
+				};
+			});
+			const span = ({ view }) => view[1] - view[0];
+			// The point where its words say, on y = x^2 - 3x + 2, through the ticks.
+			const onCurve = (s, what) => {
+				assert.ok(s.read, `${what}: no point read in "${s.words}"`);
+				assert.match(s.words, /policzony przez te strone \(binary64\), nie kwadrat/);
+				const [x, y] = s.read;
+				assert.ok(Math.abs(y - (x * x - 3 * x + 2)) <= 1e-3 * Math.max(1, Math.abs(y)) + 1e-3 * Math.abs(x) * 4, `${what}: (${x}, ${y})`);
+				const position = (ticks, key, value) => {
+					const [p, q] = [ticks[0], ticks[ticks.length - 1]];
+					return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
+				};
+				assert.ok(Math.abs(s.point[0] - position(s.xTicks, 'x', x)) < 1.5, `${what}: marked at ${s.point}`);
+				assert.ok(Math.abs(s.point[1] - position(s.yTicks, 'y', y)) < 1.5, `${what}: marked at ${s.point}`);
+			};
+			const whole = await state();
+			assert.equal(whole.point, null);
+			// From the keyboard: Tab reaches the graph after the line's controls.
+			await page.focus('#end');
+			const reached = [];
+			for (let i = 0; i < 8 && !reached.includes('graph'); i++) {
+				await page.keyboard.press('Tab');
+				reached.push(await page.evaluate(() => document.activeElement.id));
+			}
+			assert.deepEqual(reached.slice(-4), ['zoom-in', 'zoom-out', 'whole', 'graph']);
+			await page.keyboard.press('ArrowRight');
+			const first = await state();
+			onCurve(first, 'ArrowRight');
+			await page.keyboard.press('ArrowRight');
+			const second = await state();
+			onCurve(second, 'ArrowRight twice');
+			assert.ok(second.read[0] > first.read[0]);
+			await page.keyboard.press('ArrowLeft');
+			assert.deepEqual((await state()).read, first.read);
+			// The buttons, and the keys, zoom about the point read and back.
+			await page.click('#zoom-in');
+			const closer = await state();
+			assert.ok(Math.abs(span(closer) - span(whole) / 2) < 1e-9 * span(whole), `zoomed in to ${closer.view}`);
+			assert.match(closer.words, /^widok: x od /);
+			onCurve(closer, 'zoomed in');
+			await page.click('#zoom-out');
+			await page.click('#zoom-out');
+			assert.ok(Math.abs(span(await state()) - 2 * span(whole)) < 1e-9 * span(whole));
+			await page.click('#whole');
+			assert.deepEqual((await state()).view, whole.view);
+			await page.focus('#graph');
+			await page.keyboard.press('+');
+			assert.ok(span(await state()) < span(whole));
+			await page.keyboard.press('0');
+			assert.deepEqual((await state()).view, whole.view);
+			// The wheel, over the graph.
+			const box = await page.$eval('#graph svg', (svg) => {
+				const b = svg.getBoundingClientRect();
+				return { left: b.left, top: b.top, width: b.width, height: b.height };
+			});
+			await page.mouse.move(box.left + box.width * 0.3, box.top + box.height / 2);
+			const pointed = await state();
+			onCurve(pointed, 'the mouse');
+			await page.mouse.wheel({ deltaY: -100 });
+			assert.ok(span(await state()) < span(whole), 'the wheel did not zoom in');
+			await page.click('#whole');
+			// A touch, then a pinch of two fingers, as pointer events.
+			const touch = (type, id, x) => page.evaluate((type, id, x, y) => {
+				document.getElementById('graph').dispatchEvent(new PointerEvent(type, {
+					pointerId: id, pointerType: 'touch', isPrimary: id === 1, clientX: x, clientY: y, bubbles: true,
+				}));
+			}, type, id, x, box.top + box.height / 2);
+			const at = (part) => box.left + box.width * part;
+			await touch('pointerdown', 1, at(0.7));
+			await touch('pointerup', 1, at(0.7));
+			const touched = await state();
+			onCurve(touched, 'a touch');
+			assert.ok(touched.read[0] > pointed.read[0]);
+			await touch('pointerdown', 1, at(0.45));
+			await touch('pointerdown', 2, at(0.55));
+			await touch('pointermove', 1, at(0.3));
+			await touch('pointermove', 2, at(0.7));
+			await touch('pointerup', 1, at(0.3));
+			await touch('pointerup', 2, at(0.7));
+			assert.ok(span(await state()) < span(whole) / 2, `pinched to ${(await state()).view}`);
+			assert.deepEqual(problems, []);
+			await page.close();
 		});
 
 		test('on a phone the answer and its picture are in view after each Enter', async () => {
