@@ -189,9 +189,8 @@ if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
 		[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
 	) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
 	    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
-	    for arch in $(echo "${arches#"$native"}" | tr , ' '); do
-		chroot "$dir" dpkg --add-architecture "$arch" || exit
-	    done &&
+	    chroot "$dir" sh -c 'for arch; do dpkg --add-architecture "$arch" || exit; done' sh \
+		$(echo "${arches#"$native"}" | tr , ' ') &&
 	    if [ -n "$held" ] && holds_other_versions; then
 		emptied
 		bootstrap "$dir" "$work/preferences" "$arches"
