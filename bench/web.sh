@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 build=${1:-build-web-bench}
 runs=${2:-25}
 
+# With the tests, for the page's test packages, which drive the browser; the
+# page alone is built.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-wasi.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DKWADRAT_TESTS=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DKWADRAT_TESTS=ON >/dev/null
 cmake --build "$build" --target web >/dev/null
 set -- "$build"/kwadrat-*-web.html
 KWADRAT_PAGE=$1 KWADRAT_WASM=$build/kwadrat.wasm KWADRAT_MODULES=$build/web/node_modules \
