@@ -25,14 +25,26 @@ fail() {
 }
 step() { printf '\n==== %s (%d s)\n' "$*" "$(($(date +%s) - ${CI_STARTED:-$(date +%s)}))"; }
 
+# Waits until .ci/run has made the root of a Debian release, which it makes
+# beside the first rows.
+root_made() {
+	local root=$1
+	until [ -e "$top/build-roots/$root.status" ]; do
+		sleep 1
+	done
+	[ "$(cat "$top/build-roots/$root.status")" -eq 0 ] ||
+	    { tail -n 20 "$top/build-make-root-$root/row.log"; fail "the $root root could not be made"; }
+}
+
 # Runs a command where the row builds: on this machine (host), or in the
-# root of another Debian release (see release/in-root.sh).
+# root of another Debian release (see release/in-root.sh), once it is made.
 at() {
 	local where=$1
 	shift
 	if [ "$where" = host ]; then
 		"$@"
 	else
+		root_made "$where"
 		sh "$top/release/in-root.sh" "$top/build-roots/$where" "$@"
 	fi
 }
@@ -240,17 +252,6 @@ readme() {
 	step "$dir: $test"
 	(cd "$clone" && at "$root" sh -c "$test") | tee "$dir/test.log"
 	all_ran "$dir/test.log" "$dir"
-}
-
-# Waits until .ci/run has made the root of a Debian release, which it makes
-# beside the steps before the rows.
-root_made() {
-	local root=$1
-	until [ -e "build-roots/$root.status" ]; do
-		sleep 1
-	done
-	[ "$(cat "build-roots/$root.status")" -eq 0 ] ||
-	    { tail -n 20 "build-make-root-$root/row.log"; fail "the $root root could not be made"; }
 }
 
 # WALL, then the processor time, user and system, of the processes this

@@ -153,8 +153,11 @@ command -v mmdebstrap >/dev/null || fail "mmdebstrap makes the roots: apt-get in
 # versions of PREFERENCES, for ARCHES.
 #   bootstrap TARGET PREFERENCES ARCHES
 bootstrap() {
+	# A root lives for a run: dpkg need not sync each file it unpacks, for a
+	# machine that may crash midway (half the time of an install).
 	echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$3" \
 	    --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
+	    --dpkgopt=force-unsafe-io \
 	    --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$2' \"\$1/etc/apt/preferences.d/held\"" \
 	    "$suite" "$1" - >"$work/log" 2>&1 || {
 		grep -E '^(E|W|Err):|^E: |^mmdebstrap: error' "$work/log" >&2 || tail -n 25 "$work/log" >&2

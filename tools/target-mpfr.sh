@@ -20,11 +20,16 @@ dir=$(cd "$dir" && pwd)
 [ -e "$dir/.complete" ] && exit 0
 
 if [ "$arch" != mini-gmp ]; then
-	apt-cache show "libmpfr-dev:$arch" >/dev/null 2>&1 || {
+	# The lists of that architecture alone: apt parses every architecture's
+	# at each call where its cache is off (as in Debian's container images).
+	apt="-o APT::Architectures=$arch"
+	# shellcheck disable=SC2086
+	apt-cache $apt show "libmpfr-dev:$arch" >/dev/null 2>&1 || {
 		echo "target-mpfr.sh: no libmpfr-dev:$arch: dpkg --add-architecture $arch and apt-get update, or take mini-gmp" >&2
 		exit 1
 	}
-	(cd "$dir" && apt-get download -q \
+	# shellcheck disable=SC2086
+	(cd "$dir" && apt-get $apt download -q \
 	    "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch")
 	for deb in "$dir"/*.deb; do
 		dpkg -x "$deb" "$dir"
