@@ -48,7 +48,7 @@ if(CMAKE_C_COMPILER_TARGET AND CMAKE_C_COMPILE_OPTIONS_TARGET)
   set(target_flag "${CMAKE_C_COMPILE_OPTIONS_TARGET}${CMAKE_C_COMPILER_TARGET}")
 endif()
 string(STRIP "${target_flag} ${CMAKE_C_FLAGS}" flags)
-file(WRITE ${CMAKE_BINARY_DIR}/toolchain.sh "CC='${CMAKE_C_COMPILER}' toolchain_flags='${flags}' AR='${CMAKE_AR}' RANLIB='${CMAKE_RANLIB}'\n")
+file(WRITE ${CMAKE_BINARY_DIR}/toolchain.sh "CC='${CMAKE_C_COMPILER}' toolchain_flags='${flags}' AR='${CMAKE_AR}' RANLIB='${CMAKE_RANLIB}' NM='${CMAKE_NM}'\n")
 CMAKE
 cmake -S "$dir/toolchain" -B "$dir/toolchain/build" \
     -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$triple.cmake" >"$dir/toolchain/cmake.log"
@@ -91,13 +91,99 @@ if [ "$triple" = wasm32-wasi ]; then
 	host=wasm32-unknown-wasi options=--disable-thread-safe
 	export LIBS=-lwasi-emulated-signal CFLAGS="${CFLAGS:-} -D_WASI_EMULATED_SIGNAL"
 fi
+mpfr=$(echo "$dir/src"/mpfr4-*/)
 # configure and libtool under dash take a fifth less time than under bash, and
 # a build made once needs no dependency tracking.
 # shellcheck disable=SC2086
-(cd "$dir/src"/mpfr4-*/ && CONFIG_SHELL=/bin/dash ./configure -q --host="$host" --prefix="$dir/usr" \
+(cd "$mpfr" && CONFIG_SHELL=/bin/dash ./configure -q --host="$host" --prefix="$dir/usr" \
     --disable-shared --disable-dependency-tracking \
-    $options --with-mini-gmp="$(echo "$dir/src"/gmp-*/mini-gmp)" &&
-    make -s -j "$(nproc)" && make -s install)
+    $options --with-mini-gmp="$(echo "$dir/src"/gmp-*/mini-gmp)")
+
+# The suite calls few of MPFR's functions: those and all they call are built,
+# with mini-gmp and MPFR's glue to it, not the whole of MPFR, the most of the
+# time here.  Which of its files defines a name is read off this machine's
+# static MPFR of the same release (libmpfr-dev), and the files that define
+# nothing there, as they depend on how MPFR is configured, are built too; the
+# library made is checked to want no name of MPFR's or mini-gmp's that it
+# lacks, else MPFR is built whole.
+# What this machine's MPFR defines and wants: MEMBER D|U NAME, or MEMBER
+# alone where it holds nothing.
+own_mpfr() {
+	own=/usr/lib/$(gcc -print-multiarch)/libmpfr.a
+	[ -f "$own" ] || return 1
+	[ "$(dpkg-query -W -f='${Version}' libmpfr-dev | sed 's/^[0-9]*://; s/-[^-]*$//')" = \
+	    "$(cat "$mpfr/VERSION")" ] || return 1
+	{ ar t "$own" && nm -A -g "$own" 2>/dev/null; } |
+	    awk '{ n = split($1, at, ":"); print n == 1 ? $1 : at[n - 1] " " ($2 == "U" ? "U" : "D") " " $3 }'
+}
+# The files of MPFR a library holding the names of WANTED needs, with what
+# they want in turn, in MAP (own_mpfr's), the macros of mpfr.h expanded.
+needed_files() {
+	awk 'FILENAME == ARGV[1] {
+		if ($1 == "#define") {
+			name = $2; sub(/\(.*/, "", name)
+			macro[name] = $0
+		}
+		next
+	}
+	FILENAME == ARGV[2] {
+		if (NF == 1) ;
+		else if ($2 == "D") defines[$3] = $1
+		else wants[$1] = wants[$1] " " $3
+		named[$1] = NF > 1
+		next
+	}
+	{ queue[++n] = $1 }
+	END {
+		for (f in named) if (!named[f]) print f
+		for (i = 1; i <= n; i++) {
+			name = queue[i]
+			if (name in seen) continue
+			seen[name]
+			if (name in macro) {
+				body = macro[name]
+				while (match(body, /[A-Za-z_][A-Za-z0-9_]*/)) {
+					queue[++n] = substr(body, RSTART, RLENGTH)
+					body = substr(body, RSTART + RLENGTH)
+				}
+			}
+			if (!(name in defines) || defines[name] in taken) continue
+			taken[defines[name]]
+			print defines[name]
+			m = split(wants[defines[name]], more, " ")
+			for (j = 1; j <= m; j++) queue[++n] = more[j]
+		}
+	}' "$@"
+}
+# Builds src/libmpfr.a of what the suite needs; fails where it cannot tell.
+build_needed() {
+	own_mpfr >"$dir/own-mpfr" || return 1
+	# shellcheck disable=SC2086
+	"$CC" ${CFLAGS:-} -E -dM -DMPFR_USE_MINI_GMP -I"$mpfr/src" "$mpfr/src/mpfr.h" >"$dir/macros" || return 1
+	grep -ohE '\b(mpfr|__gmpfr)_[A-Za-z0-9_]+' "$src"/tests/*.cpp "$src"/tests/*.h \
+	    "$src/cmake/FindMPFR.cmake" | sort -u >"$dir/wanted"
+	echo mini-gmp.o >"$dir/files"
+	tries=0
+	while :; do
+		needed_files "$dir/macros" "$dir/own-mpfr" "$dir/wanted" >>"$dir/files"
+		sort -u -o "$dir/files" "$dir/files"
+		# shellcheck disable=SC2046
+		(cd "$mpfr/src" && make -s -j "$(nproc)" $(sed 's/\.o$/.lo/' "$dir/files") &&
+		    rm -f libmpfr.a && "$AR" cr libmpfr.a $(cat "$dir/files") && "$RANLIB" libmpfr.a) ||
+		    return 1
+		# What the library wants of MPFR or mini-gmp and lacks.
+		"$NM" -g "$mpfr/src/libmpfr.a" | awk '$1 == "U" { want[$2] } NF >= 2 && $(NF - 1) != "U" { has[$NF] }
+			END { for (n in want) if (!(n in has) && n ~ /^(__)?(gmpfr|mpfr|mpz|mpn|gmp|mp)_/) print n }' \
+		    >"$dir/wanted"
+		[ -s "$dir/wanted" ] || break
+		tries=$((tries + 1))
+		[ "$tries" -lt 5 ] || return 1
+	done
+	mkdir -p "$dir/usr/lib" "$dir/usr/include" &&
+	    cp "$mpfr/src/libmpfr.a" "$dir/usr/lib/" &&
+	    cp "$mpfr/src/mpfr.h" "$mpfr/src/mpf2mpfr.h" "$mpfr/src/mini-gmp.h" "$dir/usr/include/"
+}
+build_needed || (cd "$mpfr" && make -s -j "$(nproc)" && make -s install)
 # mpfr.h includes mini-gmp.h, installed beside it, only where
 # MPFR_USE_MINI_GMP is defined, and names a gmp_randstate_t that mini-gmp
 # lacks: both as MPFR's doc/mini-gmp gives them.
