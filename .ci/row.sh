@@ -139,11 +139,12 @@ platform() {
 flag_set() {
 	local name=$1 compiler=$2 where=$3 driver=$4 mpfr=$5 outcome=$6 flags=$7
 	local dir=build-flags-$name-$compiler
-	# The suite's own code the same under every flag set of a compiler: built
-	# once, and kept by ccache for the others (its folder of this run alone).
+	# The held flag sets of a compiler build in one tree, in turn (.ci/run
+	# orders their rows): the suite's own code, the same under every flag set,
+	# is built once, and each set rebuilds kwadrat and links the suite anew.
+	local tree=build-ci/trees/$compiler
 	local args=(-DKWADRAT_PIN_FP=OFF -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags"
-	    -DKWADRAT_SUITE_CXX_FLAGS=-O2 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-	export CCACHE_DIR=$top/build-ci/ccache CCACHE_BASEDIR=$top
+	    -DKWADRAT_SUITE_CXX_FLAGS=-O2)
 	local version_of=$driver
 	case $driver in
 	*-g++ | *-clang++)
@@ -154,8 +155,8 @@ flag_set() {
 			version_of=clang++
 		fi
 		if [ "$mpfr" != - ]; then
-			target_mpfr "$where" "flags-$name-$compiler" "$mpfr" "$triple" "$dir"
-			args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$dir/mpfr")
+			target_mpfr "$where" "flags-$name-$compiler" "$mpfr" "$triple" "$tree"
+			args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$tree/mpfr")
 		fi
 		;;
 	*)
@@ -176,7 +177,6 @@ flag_set() {
 	[ "$version_of" = "$driver" ] || version="$version, for ${driver%-*}"
 	if [ "$outcome" = rejected ]; then
 		step "$dir: $version $flags must be rejected"
-		mkdir -p "$dir"
 		printf 'int main() {}\n' >"$dir/tiny.cpp"
 		at "$where" "$driver" -c -o "$dir/tiny.o" "$dir/tiny.cpp" ||
 		    fail "flags-$name-$compiler: $driver builds nothing"
@@ -202,9 +202,9 @@ flag_set() {
 			    fail "flags-$name-$compiler: kwadrat's error does not name $flag"
 		done
 	else
-		step "$dir: $version $flags"
-		at "$where" cmake -S . -B "$dir" "${args[@]}" 2>&1 | tee "$dir/build.log"
-		at "$where" cmake --build "$dir" -j "$jobs" --target kwadrat 2>&1 | tee -a "$dir/build.log"
+		step "$dir: $version $flags, in $tree"
+		at "$where" cmake -S . -B "$tree" "${args[@]}" 2>&1 | tee "$dir/build.log"
+		at "$where" cmake --build "$tree" -j "$jobs" --target kwadrat 2>&1 | tee -a "$dir/build.log"
 		quiet_source
 		# Many flag sets leave kwadrat's code as it was.  The first row to
 		# build a program runs the whole suite on it; a row that builds the
@@ -212,17 +212,18 @@ flag_set() {
 		# than its own run of the dialogue: that row's suite fails CI if it
 		# fails.
 		local program claim
-		program=$(sha256sum <"$dir/kwadrat" | cut -d ' ' -f 1)
+		program=$(sha256sum <"$tree/kwadrat" | cut -d ' ' -f 1)
 		claim=build-ci/programs/$where-$program
 		if mkdir "$claim" 2>/dev/null; then
 			echo "build-flags-$name-$compiler" >"$claim/row.new"
 			mv "$claim/row.new" "$claim/row"
-			suite "$where" "$dir" "${args[@]}" 2>&1 | tee -a "$dir/build.log"
+			suite "$where" "$tree" "${args[@]}" 2>&1 | tee -a "$dir/build.log"
+			cp "$tree/ctest.log" "$dir/ctest.log"
 			quiet_source
 		else
 			until [ -e "$claim/row" ]; do sleep 1; done
 			echo "kwadrat is the program of $(cat "$claim/row"), byte for byte (sha256 $program): its suite proves it; here its dialogue"
-			at "$where" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R '^dialogue: ' | tee "$dir/ctest.log"
+			at "$where" ctest --test-dir "$tree" --output-on-failure -j "$jobs" -R '^dialogue: ' | tee "$dir/ctest.log"
 			all_ran "$dir/ctest.log" "$dir"
 		fi
 	fi
