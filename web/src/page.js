@@ -453,18 +453,36 @@ graph.addEventListener('pointermove', (event) => {
 for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
 	graph.addEventListener(type, (event) => pointers.delete(event.pointerId));
 
-// Browsers compile a function when it is first called: once the prompt is
-// shown, kwadrat runs on an input of each outcome while the page is idle,
-// and its picture is drawn where it is not shown, so that what is typed is
-// answered and drawn by compiled code.  Nothing of these runs is shown.
+// Browsers compile a function when it is first called, and find and shape
+// a font when text is first laid out in it: once the prompt is shown,
+// kwadrat runs on an input of each outcome while the page is idle, and its
+// transcript, picture and words, with the picture's tools, are laid out once
+// where nothing is seen, so that what is typed is answered by compiled code
+// and shown in fonts at hand.  Nothing of these runs is shown.
 function warmUp() {
 	measure(figure);
-	for (const typed of ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n']) {
+	const rehearsal = document.createElement('div');
+	rehearsal.className = 'rehearsal';
+	const buttons = rehearsal.appendChild(document.createElement('div'));
+	buttons.className = 'tools';
+	for (const tool of tools)
+		buttons.appendChild(document.createElement('button')).textContent = tool.textContent;
+	document.body.append(rehearsal);
+	const runs = ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n'].map((typed) =>
 		run(program, encoder.encode(typed), true).then(({ writes }) => {
-			const decoder = new TextDecoder();
-			rehearse(writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join(''), typed);
-		}).catch(() => {});
-	}
+			const decoders = [null, new TextDecoder(), new TextDecoder()];
+			const transcript = rehearsal.appendChild(document.createElement('pre'));
+			transcript.className = 'run';
+			transcript.style.font = getComputedStyle(log).font;
+			transcript.append(span('typed', typed), ...writes.map(([fd, data]) =>
+				span(fd === 1 ? 'out' : 'err', decoders[fd].decode(data, { stream: true }))));
+			const output = [...transcript.querySelectorAll('.out')].map((part) => part.textContent).join('');
+			const [svg, words] = rehearse(output, typed);
+			rehearsal.append(svg);
+			rehearsal.appendChild(document.createElement('p')).textContent = words;
+		}).catch(() => {}));
+	// Gone once a frame has laid it out.
+	Promise.all(runs).then(() => requestAnimationFrame(() => setTimeout(() => rehearsal.remove())));
 }
 
 // The controls and the picture are there once kwadrat runs: without

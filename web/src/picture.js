@@ -737,12 +737,15 @@ export function zoom(figure, factor, clientX = null) {
 	said(figure, reading !== null && curve ? `${words}; ${readingWords()}` : words);
 }
 
-// The picture of OUTPUT for TYPED, drawn where it is not shown.
+// The picture of OUTPUT for TYPED, drawn in an SVG of its own, which is not
+// the figure's: returns it and its words.
 export function rehearse(output, typed) {
 	const kept = [view, curve];
 	view = null;
-	picture(element('svg'), output, typed);
+	const svg = element('svg', { viewBox: `0 0 ${WIDTH} ${HEIGHT}`, width: WIDTH, height: HEIGHT });
+	const [, words] = picture(svg, output, typed);
 	[view, curve] = kept;
+	return [svg, words];
 }
 
 let shown = null;
