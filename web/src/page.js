@@ -203,7 +203,9 @@ class Equation {
 	async step() {
 		const bytes = encoder.encode(this.typed);
 		this.element.dataset.state = 'running';
-		const { writes, status } = await run(program, bytes, this.ended);
+		const untyped = this.typed === '' && !this.ended;
+		const { writes, status } = untyped ? (greeting ??= await run(program, bytes, false)) :
+			await run(program, bytes, this.ended);
 		this.show(writes);
 		this.element.dataset.state = status === null ? 'reading' : 'done';
 		if (status !== null)
@@ -216,6 +218,10 @@ class Equation {
 }
 
 let program;
+// kwadrat's run on nothing typed, before the end of the input: the same for
+// every equation, as it reads nothing else (its prompt, then a wait for
+// input), so run once.
+let greeting = null;
 let equation;
 // What is typed is handled in order, one thing after another.
 let pending = Promise.resolve();
