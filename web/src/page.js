@@ -160,9 +160,11 @@ function span(className, text) {
 }
 
 
-// One equation: one run of kwadrat, shown in its own part of the log.
+// One equation: one run of kwadrat, shown in its own part of the log, or of
+// CONTAINER, and once answered drawn by PICTURED.
 class Equation {
-	constructor() {
+	constructor(container = log, pictured = (output, typed) => draw(figure, output, typed)) {
+		this.pictured = pictured;
 		this.typed = '';
 		this.ended = false;
 		this.shownBytes = 0;
@@ -171,7 +173,7 @@ class Equation {
 		this.element = document.createElement('pre');
 		this.element.className = 'run';
 		this.element.dataset.state = 'running';
-		log.append(this.element);
+		container.append(this.element);
 	}
 	echo(text) {
 		if (text === '')
@@ -212,7 +214,7 @@ class Equation {
 			this.element.dataset.status = String(status);
 		// The answer and its picture in one frame.
 		if (status !== null)
-			draw(figure, this.output, this.typed);
+			this.pictured(this.output, this.typed);
 		return status !== null;
 	}
 }
@@ -460,33 +462,31 @@ for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
 	graph.addEventListener(type, (event) => pointers.delete(event.pointerId));
 
 // Browsers compile a function when it is first called, and find and shape
-// a font when text is first laid out in it: once the prompt is shown,
-// kwadrat runs on an input of each outcome while the page is idle, and its
-// transcript, picture and words, with the picture's tools, are laid out once
-// where nothing is seen, so that what is typed is answered by compiled code
-// and shown in fonts at hand.  Nothing of these runs is shown.
+// a font when text is first laid out in it: once the prompt is shown, an
+// equation of each outcome is typed, answered and drawn while the page is
+// idle, in the same code, into copies of the transcript and the figure that
+// are laid out once where nothing is seen, so that what is typed is
+// answered by compiled code and shown in fonts at hand.
 function warmUp() {
 	measure(figure);
 	const rehearsal = document.createElement('div');
 	rehearsal.className = 'rehearsal';
-	const buttons = rehearsal.appendChild(document.createElement('div'));
-	buttons.className = 'tools';
-	for (const tool of tools)
-		buttons.appendChild(document.createElement('button')).textContent = tool.textContent;
+	// As wide as the figure, so that its pictures' text is scaled as there.
+	rehearsal.style.width = `${figure.getBoundingClientRect().width}px`;
 	document.body.append(rehearsal);
-	const runs = ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n'].map((typed) =>
-		run(program, encoder.encode(typed), true).then(({ writes }) => {
-			const decoders = [null, new TextDecoder(), new TextDecoder()];
-			const transcript = rehearsal.appendChild(document.createElement('pre'));
-			transcript.className = 'run';
-			transcript.style.font = getComputedStyle(log).font;
-			transcript.append(span('typed', typed), ...writes.map(([fd, data]) =>
-				span(fd === 1 ? 'out' : 'err', decoders[fd].decode(data, { stream: true }))));
-			const output = [...transcript.querySelectorAll('.out')].map((part) => part.textContent).join('');
-			const [svg, words] = rehearse(output, typed);
-			rehearsal.append(svg);
-			rehearsal.appendChild(document.createElement('p')).textContent = words;
-		}).catch(() => {}));
+	const font = getComputedStyle(log).font;
+	const runs = ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n'].map((typed) => {
+		const copy = figure.cloneNode(true);
+		for (const part of [copy, ...copy.querySelectorAll('[id]')])
+			part.removeAttribute('id');
+		const rehearsed = new Equation(rehearsal, (output) => rehearse(copy, output, typed));
+		rehearsal.append(copy);
+		rehearsed.element.style.font = font;
+		rehearsed.echo(typed);
+		rehearsed.typed = typed;
+		rehearsed.ended = true;
+		return rehearsed.step().catch(() => {});
+	});
 	// Gone once a frame has laid it out.
 	Promise.all(runs).then(() => requestAnimationFrame(() => setTimeout(() => rehearsal.remove())));
 }
