@@ -160,9 +160,11 @@ function span(className, text) {
 }
 
 
-// One equation: one run of kwadrat, shown in its own part of the log.
+// One equation: one run of kwadrat, shown in its own part of the log, or of
+// CONTAINER, and once answered drawn by PICTURED.
 class Equation {
-	constructor() {
+	constructor(container = log, pictured = (output, typed) => draw(figure, output, typed)) {
+		this.pictured = pictured;
 		this.typed = '';
 		this.ended = false;
 		this.shownBytes = 0;
@@ -171,7 +173,7 @@ class Equation {
 		this.element = document.createElement('pre');
 		this.element.className = 'run';
 		this.element.dataset.state = 'running';
-		log.append(this.element);
+		container.append(this.element);
 	}
 	echo(text) {
 		if (text === '')
@@ -203,19 +205,25 @@ class Equation {
 	async step() {
 		const bytes = encoder.encode(this.typed);
 		this.element.dataset.state = 'running';
-		const { writes, status } = await run(program, bytes, this.ended);
+		const untyped = this.typed === '' && !this.ended;
+		const { writes, status } = untyped ? (greeting ??= await run(program, bytes, false)) :
+			await run(program, bytes, this.ended);
 		this.show(writes);
 		this.element.dataset.state = status === null ? 'reading' : 'done';
 		if (status !== null)
 			this.element.dataset.status = String(status);
 		// The answer and its picture in one frame.
 		if (status !== null)
-			draw(figure, this.output, this.typed);
+			this.pictured(this.output, this.typed);
 		return status !== null;
 	}
 }
 
 let program;
+// kwadrat's run on nothing typed, before the end of the input: the same for
+// every equation, as it reads nothing else (its prompt, then a wait for
+// input), so run once.
+let greeting = null;
 let equation;
 // What is typed is handled in order, one thing after another.
 let pending = Promise.resolve();
@@ -453,18 +461,34 @@ graph.addEventListener('pointermove', (event) => {
 for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
 	graph.addEventListener(type, (event) => pointers.delete(event.pointerId));
 
-// Browsers compile a function when it is first called: once the prompt is
-// shown, kwadrat runs on an input of each outcome while the page is idle,
-// and its picture is drawn where it is not shown, so that what is typed is
-// answered and drawn by compiled code.  Nothing of these runs is shown.
+// Browsers compile a function when it is first called, and find and shape
+// a font when text is first laid out in it: once the prompt is shown, an
+// equation of each outcome is typed, answered and drawn while the page is
+// idle, in the same code, into copies of the transcript and the figure that
+// are laid out once where nothing is seen, so that what is typed is
+// answered by compiled code and shown in fonts at hand.
 function warmUp() {
 	measure(figure);
-	for (const typed of ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n']) {
-		run(program, encoder.encode(typed), true).then(({ writes }) => {
-			const decoder = new TextDecoder();
-			rehearse(writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join(''), typed);
-		}).catch(() => {});
-	}
+	const rehearsal = document.createElement('div');
+	rehearsal.className = 'rehearsal';
+	// As wide as the figure, so that its pictures' text is scaled as there.
+	rehearsal.style.width = `${figure.getBoundingClientRect().width}px`;
+	document.body.append(rehearsal);
+	const font = getComputedStyle(log).font;
+	const runs = ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n'].map((typed) => {
+		const copy = figure.cloneNode(true);
+		for (const part of [copy, ...copy.querySelectorAll('[id]')])
+			part.removeAttribute('id');
+		const rehearsed = new Equation(rehearsal, (output) => rehearse(copy, output, typed));
+		rehearsal.append(copy);
+		rehearsed.element.style.font = font;
+		rehearsed.echo(typed);
+		rehearsed.typed = typed;
+		rehearsed.ended = true;
+		return rehearsed.step().catch(() => {});
+	});
+	// Gone once a frame has laid it out.
+	Promise.all(runs).then(() => requestAnimationFrame(() => setTimeout(() => rehearsal.remove())));
 }
 
 // The controls and the picture are there once kwadrat runs: without

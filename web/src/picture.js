@@ -656,13 +656,13 @@ function drawn(figure, output, typed) {
 		svg.append(element('text', { x: WIDTH / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' }, 'nic do narysowania'));
 	}
 	figure.querySelector('svg').replaceWith(svg);
-	figure.querySelector('#picture-words').textContent =
+	figure.querySelector('figcaption').textContent =
 		(echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
 	figure.dataset.outcome = outcome;
 	figure.dataset.width = String(WIDTH);
 	// The graph may be read where there is a curve.
 	figure.dataset.curve = curve ? 'yes' : 'no';
-	figure.querySelector('#graph').tabIndex = curve ? 0 : -1;
+	figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
 	if (curve) {
 		figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
 		if (reading !== null)
@@ -688,7 +688,7 @@ function readingWords() {
 }
 
 function said(figure, words) {
-	figure.querySelector('#reading').textContent = words;
+	figure.querySelector('output').textContent = words;
 }
 
 // The point read moved by STEPS of a fiftieth of the view.
@@ -737,12 +737,13 @@ export function zoom(figure, factor, clientX = null) {
 	said(figure, reading !== null && curve ? `${words}; ${readingWords()}` : words);
 }
 
-// The picture of OUTPUT for TYPED, drawn where it is not shown.
-export function rehearse(output, typed) {
-	const kept = [view, curve];
-	view = null;
-	picture(element('svg'), output, typed);
-	[view, curve] = kept;
+// The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure that
+// is not the page's, the graph being read left as it is.
+export function rehearse(copy, output, typed) {
+	const kept = [view, curve, reading];
+	[view, reading] = [null, null];
+	drawn(copy, output, typed);
+	[view, curve, reading] = kept;
 }
 
 let shown = null;
@@ -760,7 +761,7 @@ export function draw(figure, output, typed) {
 	} catch (error) {
 		// The transcript goes on whatever happens here.
 		figure.dataset.outcome = 'failed';
-		figure.querySelector('#picture-words').textContent = `wykresu nie udalo sie narysowac: ${error}`;
+		figure.querySelector('figcaption').textContent = `wykresu nie udalo sie narysowac: ${error}`;
 		shown = null;
 	}
 	if (observer === null && typeof ResizeObserver === 'function') {
