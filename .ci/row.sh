@@ -143,6 +143,7 @@ flag_set() {
 	# orders their rows): the suite's own code, the same under every flag set,
 	# is built once, and each set rebuilds kwadrat and links the suite anew.
 	local tree=build-ci/trees/$compiler
+	mkdir -p "$tree"
 	local args=(-DKWADRAT_PIN_FP=OFF -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags"
 	    -DKWADRAT_SUITE_CXX_FLAGS=-O2)
 	local version_of=$driver
