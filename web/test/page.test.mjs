@@ -388,17 +388,20 @@ for (const name of chosenBrowsers()) {
 		const odd = ['1e5 -3 2', '0x1.8p1 1 -1', '+1 -3 +2', '1,5 2 3', 'infinity 1 1', '1 1e-45 -1e-45',
 			'2 1e-7 -1e-14', '-1e-39 1e-39 1e-39', '1 0 -1e30', '1e-30 1 0', '1 -2000000 1', '1e-20 1 1e-20',
 			'1 0 -1e-12', '1e30 1e30 -1e30', '0 1e-39 1', '0 1e30 1', '1 1 0.25000001', '3.4e38 -3.4e38 1'];
+		// One after another in one page, as a student tries them: each
+		// answer and picture is the equation's own, whatever came before.
 		test(`odd numbers: ${odd.join(', ')}`, async () => {
-			for (const typed of odd) {
-				const { page, problems } = await opened(browser);
+			const { page, problems } = await opened(browser);
+			for (const [i, typed] of odd.entries()) {
 				await typeIn(page, `${typed}\n`);
-				const [run] = await transcript(page);
+				const runs = await transcript(page);
+				assert.equal(runs.length, i + 2, typed);
 				const expected = consoleRun(`${typed}\n`);
-				assert.equal(run.output, expected, typed);
+				assert.equal(runs[i].output, expected, typed);
 				await checkPicture(page, expected);
-				assert.deepEqual(problems, []);
-				await page.close();
 			}
+			assert.deepEqual(problems, []);
+			await page.close();
 		});
 
 		// From a static web server on this machine, which counts what it is
