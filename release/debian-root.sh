@@ -17,7 +17,9 @@
 #       given.
 #
 # KWADRAT_ROOT_CACHE, if set, names a folder where the bootstrap of each
-# suite is kept for the next root of the same sources (CI sets it).
+# suite is kept for the next root of the same sources (CI sets it), and each
+# root that apt chose versions for, for a later request of exactly the
+# packages and versions it holds (a rebuild's, from the buildinfo).
 #
 # DIR keeps a marker of what was asked: a root made for the same request and
 # not changed since is kept, one made for another is made anew.  A directory
@@ -169,8 +171,8 @@ held=$(echo "$packages" | grep '=' | sort)
 # architecture's.
 installed() {
 	# shellcheck disable=SC2016
-	chroot "$dir" dpkg-query -W -f='${Package}:${Architecture}=${Version}\n' |
-	    sed "s/:\(all\|${arches%%,*}\)=/=/" | sort
+	chroot "$dir" dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture}=${Version}\n' |
+	    awk '$1 == "installed" { print $2 }' | sed "s/:\(all\|${arches%%,*}\)=/=/" | sort
 }
 # Whether the root holds a package named held at another version.
 holds_other_versions() {
@@ -178,51 +180,79 @@ holds_other_versions() {
 	installed | awk -F = 'NR == FNR { held[$0]; name[$1]; next }
 		$1 in name && !($0 in held) { other = 1 } END { exit !other }' "$work/held" -
 }
-# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite for its own
-# architecture is made once and kept there for every root of the same
-# sources, the others' added as mmdebstrap adds them, where it holds no
-# package at another version than a root holds it.
-native=${arches%%,*}
-if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
-	mkdir -p "$KWADRAT_ROOT_CACHE"
-	: >"$work/none"
-	base=$KWADRAT_ROOT_CACHE/$suite-$native-$(echo "$sources" | sha256sum | cut -c 1-16).tar
-	(
-		flock 9
-		[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
-	) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
-	    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
-	    chroot "$dir" sh -c 'for arch; do dpkg --add-architecture "$arch" || exit; done' sh \
-		$(echo "${arches#"$native"}" | tr , ' ') &&
-	    if [ -n "$held" ] && holds_other_versions; then
-		emptied
+# The root from the mirrors: its suite's bootstrap, then the packages.
+made_anew() {
+	# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite for its own
+	# architecture is made once and kept there for every root of the same
+	# sources, the others' added as mmdebstrap adds them, where it holds no
+	# package at another version than a root holds it.
+	native=${arches%%,*}
+	if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
+		mkdir -p "$KWADRAT_ROOT_CACHE"
+		: >"$work/none"
+		base=$KWADRAT_ROOT_CACHE/$suite-$native-$(echo "$sources" | sha256sum | cut -c 1-16).tar
+		(
+			flock 9
+			[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
+		) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
+		    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
+		    chroot "$dir" sh -c 'for arch; do dpkg --add-architecture "$arch" || exit; done' sh \
+			$(echo "${arches#"$native"}" | tr , ' ') &&
+		    if [ -n "$held" ] && holds_other_versions; then
+			emptied
+			bootstrap "$dir" "$work/preferences" "$arches"
+		    fi
+	else
 		bootstrap "$dir" "$work/preferences" "$arches"
-	    fi
-else
-	bootstrap "$dir" "$work/preferences" "$arches"
-fi || {
-	rm -f "${base:-}.new.tar"
-	emptied
-	fail "mmdebstrap cannot make the $suite root from: $(echo "$sources" | paste -sd ';')"
-}
-in_dir() {
-	(cd "$work" && sh "$here/in-root.sh" "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-	    DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@")
-}
-# shellcheck disable=SC2086
-if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-recommends --allow-downgrades $packages; } \
-    >"$work/log" 2>&1; then
-	missing=$(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found$/no mirror has \2 \1/p" "$work/log" | sort -u)
-	if [ -n "$missing" ]; then
-		echo "$missing"
+	fi || {
+		rm -f "${base:-}.new.tar"
 		emptied
-		echo "debian-root.sh: the mirrors do not have these versions" >&2
-		exit 3
+		fail "mmdebstrap cannot make the $suite root from: $(echo "$sources" | paste -sd ';')"
+	}
+	in_dir() {
+		(cd "$work" && sh "$here/in-root.sh" "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+		    DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@")
+	}
+	# shellcheck disable=SC2086
+	if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-recommends --allow-downgrades $packages; } \
+	    >"$work/log" 2>&1; then
+		missing=$(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found$/no mirror has \2 \1/p" "$work/log" | sort -u)
+		if [ -n "$missing" ]; then
+			echo "$missing"
+			emptied
+			echo "debian-root.sh: the mirrors do not have these versions" >&2
+			exit 3
+		fi
+		# What apt says of the packages it cannot install together.
+		grep -E '^ +[^ ]+ : |^ {10,}[^ ]|^E: ' "$work/log" >&2 || tail -n 25 "$work/log" >&2
+		emptied
+		fail "apt cannot make the $suite root of these packages from: $(echo "$sources" | paste -sd ';')"
 	fi
-	# What apt says of the packages it cannot install together.
-	grep -E '^ +[^ ]+ : |^ {10,}[^ ]|^E: ' "$work/log" >&2 || tail -n 25 "$work/log" >&2
-	emptied
-	fail "apt cannot make the $suite root of these packages from: $(echo "$sources" | paste -sd ';')"
+}
+
+# The name KWADRAT_ROOT_CACHE keeps a root by: its suite, architectures and
+# sources, and LIST, what it holds (NAME=VERSION a line, sorted).
+kept_root() {
+	printf '%s\n%s\n%s\n%s\n' "$suite" "$arches" "$sources" "$1" | sha256sum | cut -c 1-16
+}
+# Where every package comes at a version, and the cache holds the root of
+# just those (the one a release was made in, for its rebuild), that root is
+# what apt would make: it is taken from there.  One that apt chose versions
+# for is kept there by what it holds.
+by_names=$(echo "$packages" | grep -v '=' || :)
+kept=
+[ -z "${KWADRAT_ROOT_CACHE:-}" ] || kept=$KWADRAT_ROOT_CACHE/root-$(kept_root "$packages").tar
+if [ -n "$kept" ] && [ -z "$by_names" ] && [ -f "$kept" ]; then
+	echo "debian-root.sh: the root of these packages, as made earlier in $KWADRAT_ROOT_CACHE"
+	tar --numeric-owner -C "$dir" -xf "$kept" && cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
+	    [ "$(installed)" = "$packages" ] || { emptied; fail "$kept is not the root of these packages"; }
+else
+	made_anew
+	if [ -n "$kept" ] && [ -n "$by_names" ]; then
+		kept=$KWADRAT_ROOT_CACHE/root-$(kept_root "$(installed)").tar
+		tar --numeric-owner -C "$dir" -cf "$kept.new" . && mv "$kept.new" "$kept" ||
+		    fail "cannot keep the root in $kept"
+	fi
 fi
 # Every held version is the one installed.
 if [ -n "$held" ]; then
