@@ -240,16 +240,6 @@ const browser = await launch('chromium');
 try {
 	const bareOpening = [];
 	const bareAnswering = [];
-	for (let i = 0; i <= runs; i++) {
-		const { page, times } = await timed(browser, barePageUrl,
-			() => window.kwadratTimes.answers[0]?.at !== undefined, true);
-		// The first of each is a warm-up.
-		if (i > 0) {
-			bareOpening.push(times.prompt.at);
-			bareAnswering.push(times.answers[0].at - times.enters[0]);
-		}
-		await page.close();
-	}
 	const opening = [];
 	const answering = [];
 	const picturing = [];
@@ -257,13 +247,20 @@ try {
 	const bareFull = [];
 	const bareInstance = [];
 	const wasm64 = wasm.toString('base64');
+	// The bare page and the page in turn, so that what else the machine does
+	// weighs on both alike.
 	for (let i = 0; i <= runs; i++) {
+		const barely = await timed(browser, barePageUrl, () => window.kwadratTimes.answers[0]?.at !== undefined, true);
+		await barely.page.close();
 		const { page, times } = await timed(browser, url, () => window.kwadratTimes.pictures[0]?.at !== undefined &&
 			window.kwadratTimes.answers[0]?.at !== undefined);
 		// In the same browser, the same page: the bare runs.
 		const full = await page.evaluate(bare, wasm64, false);
 		const instanceOnly = await page.evaluate(bare, wasm64, true);
+		// The first of each is a warm-up.
 		if (i > 0) {
+			bareOpening.push(barely.times.prompt.at);
+			bareAnswering.push(barely.times.answers[0].at - barely.times.enters[0]);
 			opening.push(times.prompt.at);
 			answering.push(times.answers[0].at - times.enters[0]);
 			picturing.push(times.pictures[0].at - times.enters[0]);
