@@ -125,20 +125,11 @@ platform() {
 	SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
 	    at "$where" cmake --build "$dir" --target artifacts
 	at "$where" sh .ci/release-archive.sh "$dir"
-}
-
-# The page and the npm package of the WASI build in DIR, once its row has
-# passed (see .ci/web.sh): .ci/run runs this beside the rows, whose end it
-# marks in build-ci/rows.done.
-web() {
-	local dir=$1
-	until [ "$top/$dir/row.status" -nt "$top/build-ci/started" ]; do
-		[ ! -e "$top/build-ci/rows.done" ] || fail "$dir was not built: no page to try"
-		sleep 1
-	done
-	[ "$(cat "$top/$dir/row.status")" -eq 0 ] || fail "$dir's row failed: no page to try"
-	step "$dir: the page and the npm package"
-	sh .ci/web.sh "$dir"
+	# The WASI build's page in browsers, and its npm package.
+	if [ "$name" = wasm32 ]; then
+		step "$name: the page and the npm package"
+		sh .ci/web.sh "$dir"
+	fi
 }
 
 # A flag set of .ci/run built by the compiler named, whose driver is DRIVER
@@ -290,7 +281,6 @@ wait "$!" || status=$?
 # What the row cost, for .ci/run's account: its wall time and the processor
 # time of all it ran, in seconds.
 cpu_seconds >"build-$name/row.time" "$(($(date +%s) - row_started))"
-echo "$status" >"build-$name/row.status"
 flock build-ci/show.lock cat "build-$name/row.log" || :
 if [ "$status" -ne 0 ]; then
 	printf 'ci: %s: failed (build-%s/row.log)\n' "$name" "$name" >&2

@@ -60,23 +60,11 @@ node --test "$top/web/test/reading.test.mjs" >"$build/web/reading.log" 2>&1 ||
     { cat "$build/web/reading.log"; fail "the page reads numbers otherwise than the table"; }
 grep -E '^# (pass|fail)' "$build/web/reading.log"
 
-step "the page in Chromium and Firefox, side by side"
+step "the page in Chromium and Firefox"
 rm -rf "$build/web/screenshots"
-# A test run for each browser, at once: each waits on its browser most of
-# the time.  Their logs one after the other.
-pids=
-for browser in chromium firefox; do
-	KWADRAT_BROWSERS=$browser KWADRAT_PAGE=$page KWADRAT_WASM=$wasm KWADRAT_MODULES=$build/web/node_modules \
-	KWADRAT_SHOTS=$build/web/screenshots \
-	    node "$top/web/test/page.test.mjs" >"$build/web/page-$browser.log" 2>&1 &
-	pids="$pids $!:$browser"
-done
-failed=
-for job in $pids; do
-	wait "${job%%:*}" || failed="$failed ${job#*:}"
-	cat "$build/web/page-${job#*:}.log"
-done
-[ -z "$failed" ] || fail "the page fails its test in$failed (above)"
+KWADRAT_PAGE=$page KWADRAT_WASM=$wasm KWADRAT_MODULES=$build/web/node_modules \
+KWADRAT_SHOTS=$build/web/screenshots \
+    node "$top/web/test/page.test.mjs"
 
 # dialogue NAME JOBS PATTERN COMMAND...: the dialogue tests (tests/dialogue:
 # every case of the table, and the rest) whose names PATTERN matches, run by
