@@ -239,16 +239,15 @@ kept_root() {
 # just those (the one a release was made in, for its rebuild), that root is
 # what apt would make: it is taken from there.  One that apt chose versions
 # for is kept there by what it holds.
-by_names=$(echo "$packages" | grep -v '=' || :)
 kept=
 [ -z "${KWADRAT_ROOT_CACHE:-}" ] || kept=$KWADRAT_ROOT_CACHE/root-$(kept_root "$packages").tar
-if [ -n "$kept" ] && [ -z "$by_names" ] && [ -f "$kept" ]; then
+if [ -n "$kept" ] && [ "$held" = "$packages" ] && [ -f "$kept" ]; then
 	echo "debian-root.sh: the root of these packages, as made earlier in $KWADRAT_ROOT_CACHE"
 	tar --numeric-owner -C "$dir" -xf "$kept" && cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
 	    [ "$(installed)" = "$packages" ] || { emptied; fail "$kept is not the root of these packages"; }
 else
 	made_anew
-	if [ -n "$kept" ] && [ -n "$by_names" ]; then
+	if [ -n "$kept" ] && [ "$held" != "$packages" ]; then
 		kept=$KWADRAT_ROOT_CACHE/root-$(kept_root "$(installed)").tar
 		tar --numeric-owner -C "$dir" -cf "$kept.new" . && mv "$kept.new" "$kept" ||
 		    fail "cannot keep the root in $kept"
