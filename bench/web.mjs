@@ -224,7 +224,7 @@ async function timed(browser, url, wait, bare = false) {
 	else
 		await settled(page);
 	await new Promise((resolve) => setTimeout(resolve, 300));
-	await page.keyboard.type('1 -3 2');
+	await page.keyboard.type('1 -3 2', { delay: 100 });
 	// Done with what the keystrokes started, as after a person's typing.
 	if (!bare)
 		await settled(page);

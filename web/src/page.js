@@ -9,7 +9,7 @@
 // kwadrat is deterministic, so a run with more input writes the same first.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { draw, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
+import { draw, foresee, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
 import { read } from './reading.js';
 
 const log = document.getElementById('log');
@@ -247,6 +247,7 @@ function handle(action) {
 		waiting--;
 		shown();
 		noted();
+		foreseeLine();
 	});
 }
 
@@ -359,15 +360,51 @@ function toLine() {
 		input.focus();
 }
 
-form.addEventListener('submit', (event) => {
-	event.preventDefault();
+function enter() {
 	const line = input.value;
 	input.value = '';
 	type(`${line}\n`);
 	toLine();
+}
+
+form.addEventListener('submit', (event) => {
+	event.preventDefault();
+	enter();
 });
 
-input.addEventListener('input', noted);
+// Enter on the line is taken as it is pressed, not after the click and
+// submit that the form's implicit submission dispatches first; an Enter that
+// ends a composition is the composition's.
+input.addEventListener('keydown', (event) => {
+	if (event.key === 'Enter' && !event.isComposing && !event.ctrlKey && !event.altKey && !event.metaKey) {
+		event.preventDefault();
+		enter();
+	}
+});
+
+// While a line is typed, when the page is idle: kwadrat run on what Enter
+// would hand it and the picture of its answer made where it is not seen, so
+// that Enter, where kwadrat prints the same again, shows that picture at once.
+let foreseeing = null;
+function foreseeLine() {
+	if (foreseeing !== null || !program || input.value === '')
+		return;
+	foreseeing = setTimeout(async () => {
+		foreseeing = null;
+		const typed = `${equation.typed}${input.value}\n`;
+		const { writes, status } = await run(program, encoder.encode(typed), false);
+		if (status === null)
+			return;
+		const decoder = new TextDecoder();
+		const output = writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join('');
+		foresee(figure, output, typed);
+	});
+}
+
+input.addEventListener('input', () => {
+	noted();
+	foreseeLine();
+});
 
 // Ctrl-D wherever the focus is, as the button beside the line says.
 document.addEventListener('keydown', (event) => {
@@ -477,6 +514,7 @@ function warmUp() {
 	const font = getComputedStyle(log).font;
 	const runs = ['1 -3 2\n', '1 2 1\n', '1 2 5\n', '0 2 -4\n', '0 0 5\n', 'nan inf -0x1p3\n'].map((typed) => {
 		const copy = figure.cloneNode(true);
+		copy.querySelector('.foreseen')?.remove();
 		for (const part of [copy, ...copy.querySelectorAll('[id]')])
 			part.removeAttribute('id');
 		const rehearsed = new Equation(rehearsal, (output) => rehearse(copy, output, typed));

@@ -634,13 +634,27 @@ function picture(svg, output, typed) {
 	return graphOf(svg, outcome, roots, coefficients, words).slice(0, 2);
 }
 
-function drawn(figure, output, typed) {
+// The picture's width for FIGURE as laid out.
+const widthFor = (figure) => Math.round(Math.min(640, Math.max(300, (shownWidth || figure.clientWidth || 602) - 2)));
+
+// The picture of OUTPUT for TYPED, in the view at hand, made but not shown:
+// its SVG, the caption's words and what reading the graph needs of it.
+function composed(figure, output, typed) {
 	if (!measured)
 		measure(figure);
+	// The picture shown keeps its own.
+	const kept = [curve, WIDTH];
 	curve = null;
-	WIDTH = Math.round(Math.min(640, Math.max(300, (shownWidth || figure.clientWidth || 602) - 2)));
-	RIGHT = WIDTH - 20;
-	HEIGHT = WIDTH < 400 ? PHONE_HEIGHT : 400;
+	sized(widthFor(figure));
+	try {
+		return made(figure, output, typed);
+	} finally {
+		curve = kept[0];
+		sized(kept[1]);
+	}
+}
+
+function made(figure, output, typed) {
 	const svg = element('svg', {
 		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
 		width: WIDTH,
@@ -655,10 +669,27 @@ function drawn(figure, output, typed) {
 		svg.setAttribute('height', EMPTY_HEIGHT);
 		svg.append(element('text', { x: WIDTH / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' }, 'nic do narysowania'));
 	}
-	figure.querySelector('svg').replaceWith(svg);
-	figure.querySelector('figcaption').textContent =
-		(echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
-	figure.dataset.outcome = outcome;
+	const caption = (echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
+	return { output, typed, width: WIDTH, svg, caption, outcome, curve };
+}
+
+function sized(width) {
+	WIDTH = width;
+	RIGHT = WIDTH - 20;
+	HEIGHT = WIDTH < 400 ? PHONE_HEIGHT : 400;
+}
+
+function shownIn(figure, made) {
+	curve = made.curve;
+	sized(made.width);
+	if (made.svg.isConnected) {
+		figure.querySelector('svg').remove();
+		made.svg.classList.remove('foreseen');
+	} else {
+		figure.querySelector('svg').replaceWith(made.svg);
+	}
+	figure.querySelector('figcaption').textContent = made.caption;
+	figure.dataset.outcome = made.outcome;
 	figure.dataset.width = String(WIDTH);
 	// The graph may be read where there is a curve.
 	figure.dataset.curve = curve ? 'yes' : 'no';
@@ -668,6 +699,10 @@ function drawn(figure, output, typed) {
 		if (reading !== null)
 			markReading();
 	}
+}
+
+function drawn(figure, output, typed) {
+	shownIn(figure, composed(figure, output, typed));
 }
 
 // --- reading the graph ---------------------------------------------------------
@@ -748,6 +783,29 @@ export function rehearse(copy, output, typed) {
 
 let shown = null;
 let observer = null;
+// The picture of an answer foreseen, made before it was printed.
+let foreseen = null;
+
+// Makes the picture of OUTPUT for TYPED, as draw would show it in FIGURE, and
+// lays it out there unseen: if draw is then asked for the same at the same
+// width, it shows that at once, with no layout to wait for.
+export function foresee(figure, output, typed) {
+	const kept = [view, reading];
+	[view, reading] = [null, null];
+	try {
+		const made = composed(figure, output, typed);
+		made.svg.classList.add('foreseen');
+		if (foreseen)
+			foreseen.svg.replaceWith(made.svg);
+		else
+			figure.querySelector('svg').after(made.svg);
+		foreseen = made;
+	} catch {
+		foreseen?.svg.remove();
+		foreseen = null;
+	}
+	[view, reading] = kept;
+}
 
 // Draws in FIGURE the picture of what kwadrat printed (OUTPUT) for what was
 // typed (TYPED), and again whenever the figure changes width.
@@ -756,8 +814,15 @@ export function draw(figure, output, typed) {
 	view = null;
 	reading = null;
 	said(figure, '');
+	const made = foreseen;
+	foreseen = null;
 	try {
-		drawn(figure, output, typed);
+		if (made && made.output === output && made.typed === typed && made.width === widthFor(figure)) {
+			shownIn(figure, made);
+		} else {
+			made?.svg.remove();
+			drawn(figure, output, typed);
+		}
 	} catch (error) {
 		// The transcript goes on whatever happens here.
 		figure.dataset.outcome = 'failed';
@@ -767,8 +832,7 @@ export function draw(figure, output, typed) {
 	if (observer === null && typeof ResizeObserver === 'function') {
 		observer = new ResizeObserver(() => {
 			shownWidth = figure.clientWidth;
-			const width = Math.round(Math.min(640, Math.max(300, shownWidth - 2)));
-			if (shown && String(width) !== figure.dataset.width)
+			if (shown && String(widthFor(figure)) !== figure.dataset.width)
 				drawn(figure, shown.output, shown.typed);
 		});
 		observer.observe(figure);
