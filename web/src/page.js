@@ -9,7 +9,7 @@
 // kwadrat is deterministic, so a run with more input writes the same first.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { draw, foresee, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
+import { draw, fitted, foresee, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
 import { read } from './reading.js';
 
 const log = document.getElementById('log');
@@ -536,9 +536,11 @@ handle(async () => {
 		throw new Error('ta przegladarka nie ma WebAssembly, a kwadrat dziala w niej jako WebAssembly');
 	program = await embeddedProgram();
 	await next();
-	for (const control of [...form.elements, ...tools])
+	// The graph's tools once there is a graph.
+	for (const control of form.elements)
 		control.disabled = false;
 	figure.hidden = false;
+	fitted(figure);
 	input.focus();
 	(window.requestIdleCallback ?? setTimeout)(warmUp);
 });

@@ -684,7 +684,7 @@ function shownIn(figure, made) {
 	sized(made.width);
 	if (made.svg.isConnected) {
 		figure.querySelector('svg').remove();
-		made.svg.classList.remove('foreseen');
+		made.svg.removeAttribute('class');
 	} else {
 		figure.querySelector('svg').replaceWith(made.svg);
 	}
@@ -694,6 +694,8 @@ function shownIn(figure, made) {
 	// The graph may be read where there is a curve.
 	figure.dataset.curve = curve ? 'yes' : 'no';
 	figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
+	for (const button of figure.querySelectorAll('.tools button'))
+		button.disabled = !curve;
 	if (curve) {
 		figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
 		if (reading !== null)
@@ -782,7 +784,6 @@ export function rehearse(copy, output, typed) {
 }
 
 let shown = null;
-let observer = null;
 // The picture of an answer foreseen, made before it was printed.
 let foreseen = null;
 
@@ -808,7 +809,7 @@ export function foresee(figure, output, typed) {
 }
 
 // Draws in FIGURE the picture of what kwadrat printed (OUTPUT) for what was
-// typed (TYPED), and again whenever the figure changes width.
+// typed (TYPED).
 export function draw(figure, output, typed) {
 	shown = { output, typed };
 	view = null;
@@ -829,12 +830,16 @@ export function draw(figure, output, typed) {
 		figure.querySelector('figcaption').textContent = `wykresu nie udalo sie narysowac: ${error}`;
 		shown = null;
 	}
-	if (observer === null && typeof ResizeObserver === 'function') {
-		observer = new ResizeObserver(() => {
-			shownWidth = figure.clientWidth;
-			if (shown && String(widthFor(figure)) !== figure.dataset.width)
-				drawn(figure, shown.output, shown.typed);
-		});
-		observer.observe(figure);
-	}
+}
+
+// The picture in FIGURE drawn again whenever the figure changes width, from
+// now on.
+export function fitted(figure) {
+	if (typeof ResizeObserver !== 'function')
+		return;
+	new ResizeObserver(() => {
+		shownWidth = figure.clientWidth;
+		if (shown && String(widthFor(figure)) !== figure.dataset.width)
+			drawn(figure, shown.output, shown.typed);
+	}).observe(figure);
 }

@@ -457,6 +457,32 @@ for (const name of chosenBrowsers()) {
 			await page.close();
 		});
 
+		// While a line is typed its picture is made unseen; Enter shows the
+		// picture of what kwadrat then printed, which is the one drawn anew.
+		test('the picture made while a line is typed is unseen, and Enter shows the one its answer draws', async () => {
+			const { page, problems } = await opened(browser);
+			await page.keyboard.type('1 -3 2');
+			await page.waitForFunction(() => document.querySelector('#graph svg.foreseen'), { timeout: 5000 });
+			assert.deepEqual(await page.evaluate(() => [document.getElementById('picture').dataset.outcome,
+				getComputedStyle(document.querySelector('#graph svg.foreseen')).opacity]), ['waiting', '0']);
+			// The line changed and Enter pressed before the page could make the
+			// new line's picture: the picture is the new line's.
+			await page.$eval('#input', (input) => {
+				input.value = '1 -3 1';
+				input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+			});
+			await settled(page);
+			const [run] = await transcript(page);
+			assert.equal(run.output, consoleRun('1 -3 1\n'));
+			assert.equal(await checkPicture(page, run.output), 'two');
+			const shown = await page.$$eval('#graph svg', (svgs) => svgs.map((svg) => svg.outerHTML));
+			assert.equal(shown.length, 1);
+			await page.click('#whole');
+			assert.equal(await page.$eval('#graph svg', (svg) => svg.outerHTML), shown[0]);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
 		test('the visible control ends the input, as Ctrl-D does', async () => {
 			const { page, problems } = await opened(browser);
 			const pieces = await typeIn(page, '0 0', { endWith: 'button' });
