@@ -12,7 +12,7 @@ import { guardedPage, launch, pageUrl, required, settled } from '../web/test/bro
 
 const pageFile = required('KWADRAT_PAGE');
 const wasm = readFileSync(required('KWADRAT_WASM'));
-const runs = Number(process.argv[2] ?? 25);
+const runs = Number(process.argv[2] ?? 75);
 const url = pageUrl(pageFile);
 
 const median = (values) => {
@@ -212,8 +212,9 @@ async function throttled(page) {
 }
 
 // A page at URL opened, read a moment as a person reads a prompt, and
-// answered "1 -3 2" and Enter: the times in it, from its start, once WAIT
-// says all are in.  The bare page is ready once it shows its prompt.
+// answered "1 -3 2" and Enter, typed as a quick typist types, a key each
+// tenth of a second: the times in it, from its start, once WAIT says all are
+// in.  The bare page is ready once it shows its prompt.
 async function timed(browser, url, wait, bare = false) {
 	const { page, problems } = await guardedPage(browser, url, { beforeLoad: watch });
 	await throttled(page);

@@ -4,13 +4,13 @@
 # instantiate-and-run of the same kwadrat.wasm in the same browser (see
 # bench/web.mjs).  Not a test: it prints figures.
 #
-#   bench/web.sh [BUILD_DIR] [RUNS]   (default: build-web-bench, 25; needs the
+#   bench/web.sh [BUILD_DIR] [RUNS]   (default: build-web-bench, 75; needs the
 #                                     WebAssembly packages of doc/machines.md,
 #                                     node, npm and Debian's chromium)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-web-bench}
-runs=${2:-25}
+runs=${2:-75}
 
 # With the tests, for the page's test packages, which drive the browser; the
 # page alone is built.
