@@ -382,9 +382,10 @@ input.addEventListener('keydown', (event) => {
 	}
 });
 
-// While a line is typed, when the page is idle: kwadrat run on what Enter
-// would hand it and the picture of its answer made where it is not seen, so
-// that Enter, where kwadrat prints the same again, shows that picture at once.
+// While a line is typed, between keystrokes: kwadrat run on what Enter would
+// hand it and the picture of its answer made where it is not seen, so that
+// Enter, where kwadrat prints the same again, shows that picture at once.
+// (An idle callback would not do: a throttled browser ran none between keys.)
 let foreseeing = null;
 function foreseeLine() {
 	if (foreseeing !== null || !program || input.value === '')
