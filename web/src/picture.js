@@ -647,14 +647,14 @@ function composed(figure, output, typed) {
 	curve = null;
 	sized(widthFor(figure));
 	try {
-		return made(figure, output, typed);
+		return pictureAtWidth(figure, output, typed);
 	} finally {
 		curve = kept[0];
 		sized(kept[1]);
 	}
 }
 
-function made(figure, output, typed) {
+function pictureAtWidth(figure, output, typed) {
 	const svg = element('svg', {
 		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
 		width: WIDTH,
@@ -777,10 +777,21 @@ export function zoom(figure, factor, clientX = null) {
 // The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure that
 // is not the page's, the graph being read left as it is.
 export function rehearse(copy, output, typed) {
-	const kept = [view, curve, reading];
+	const kept = curve;
+	inWholeView(() => drawn(copy, output, typed));
+	curve = kept;
+}
+
+// What MAKE returns, made in the whole view with no point read, the graph
+// being read left as it is.
+function inWholeView(make) {
+	const kept = [view, reading];
 	[view, reading] = [null, null];
-	drawn(copy, output, typed);
-	[view, curve, reading] = kept;
+	try {
+		return make();
+	} finally {
+		[view, reading] = kept;
+	}
 }
 
 let shown = null;
@@ -791,10 +802,8 @@ let foreseen = null;
 // lays it out there unseen: if draw is then asked for the same at the same
 // width, it shows that at once, with no layout to wait for.
 export function foresee(figure, output, typed) {
-	const kept = [view, reading];
-	[view, reading] = [null, null];
 	try {
-		const made = composed(figure, output, typed);
+		const made = inWholeView(() => composed(figure, output, typed));
 		made.svg.classList.add('foreseen');
 		if (foreseen)
 			foreseen.svg.replaceWith(made.svg);
@@ -805,7 +814,6 @@ export function foresee(figure, output, typed) {
 		foreseen?.svg.remove();
 		foreseen = null;
 	}
-	[view, reading] = kept;
 }
 
 // Draws in FIGURE the picture of what kwadrat printed (OUTPUT) for what was
