@@ -6,7 +6,8 @@
 // runs kwadrat from its start with all of it as standard input: a read that
 // wants more than has been typed, before the input is ended, stops the run,
 // and of what kwadrat wrote the page shows what it had not shown yet.
-// kwadrat is deterministic, so a run with more input writes the same first.
+// kwadrat is deterministic, so a run with more input writes the same first,
+// and a run on the same input writes the same.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
 import { draw, fitted, foresee, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
@@ -203,11 +204,8 @@ class Equation {
 		}
 	}
 	async step() {
-		const bytes = encoder.encode(this.typed);
 		this.element.dataset.state = 'running';
-		const untyped = this.typed === '' && !this.ended;
-		const { writes, status } = untyped ? (greeting ??= await run(program, bytes, false)) :
-			await run(program, bytes, this.ended);
+		const { writes, status } = await ranOn(this.typed, this.ended);
 		this.show(writes);
 		this.element.dataset.state = status === null ? 'reading' : 'done';
 		if (status !== null)
@@ -220,10 +218,24 @@ class Equation {
 }
 
 let program;
-// kwadrat's run on nothing typed, before the end of the input: the same for
-// every equation, as it reads nothing else (its prompt, then a wait for
-// input), so run once.
+// kwadrat prints the same for the same input, so two runs are kept: its run
+// on nothing typed, before the end of the input, which is the same for every
+// equation (its prompt, then a wait for input), and its run on what Enter
+// would hand it, made while the line was typed.
 let greeting = null;
+let foreseenRun = null;
+
+// kwadrat's run on TYPED, then end of file if ENDED, else a stop.
+async function ranOn(typed, ended) {
+	if (ended)
+		return run(program, encoder.encode(typed), true);
+	if (typed === '')
+		return greeting ??= await run(program, encoder.encode(typed), false);
+	if (foreseenRun?.typed === typed)
+		return foreseenRun.result;
+	return run(program, encoder.encode(typed), false);
+}
+
 let equation;
 // What is typed is handled in order, one thing after another.
 let pending = Promise.resolve();
@@ -383,8 +395,8 @@ input.addEventListener('keydown', (event) => {
 });
 
 // While a line is typed, between keystrokes: kwadrat run on what Enter would
-// hand it and the picture of its answer made where it is not seen, so that
-// Enter, where kwadrat prints the same again, shows that picture at once.
+// hand it, and the picture of its answer made where it is not seen, so that
+// Enter, where it hands kwadrat just that, shows both at once.
 // (An idle callback would not do: a throttled browser ran none between keys.)
 let foreseeing = null;
 function foreseeLine() {
@@ -393,7 +405,9 @@ function foreseeLine() {
 	foreseeing = setTimeout(async () => {
 		foreseeing = null;
 		const typed = `${equation.typed}${input.value}\n`;
-		const { writes, status } = await run(program, encoder.encode(typed), false);
+		const result = await run(program, encoder.encode(typed), false);
+		foreseenRun = { typed, result };
+		const { writes, status } = result;
 		if (status === null)
 			return;
 		const decoder = new TextDecoder();
