@@ -19,7 +19,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { dirname, join } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
@@ -281,7 +281,7 @@ function customSections(bytes) {
 // The licences the page carries: kwadrat's, then the build's notice of the
 // code of others in kwadrat.wasm, beside it, byte for byte.
 const notices = readFileSync(join(dirname(wasmFile), 'THIRD-PARTY-NOTICES'));
-const version = /kwadrat-(.+)-web\.html$/.exec(pageFile)[1];
+const version = /^kwadrat-(.+)-web\.html$/.exec(basename(pageFile))[1];
 const licences = Buffer.concat([
 	Buffer.from(`kwadrat ${version}:\n${readFileSync(join(top, 'LICENSE'), 'utf8').trim()}\n\n`), notices]);
 
