@@ -105,7 +105,7 @@ win32_threads_refused() {
 	fi
 }
 
-# A machine of .ci/run's platforms, built, tested and packed in build-NAME,
+# A machine of release/targets, built, tested and packed in build-NAME,
 # at WHERE.
 platform() {
 	local name=$1 toolchain=$2 mpfr=$3 where=$4 options=$5

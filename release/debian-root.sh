@@ -17,12 +17,14 @@
 #       given.
 #
 # KWADRAT_ROOT_CACHE, if set, names a folder where the bootstrap of each
-# suite is kept for the next root of the same sources (CI sets it), and each
-# root that apt chose versions for, for a later request of exactly the
-# packages and versions it holds (a rebuild's, from the buildinfo).
+# suite is kept for the next root of the same sources (CI sets it), taken
+# while the mirrors serve no newer version of what it holds, and each root
+# that apt chose versions for, for a later request of exactly the packages
+# and versions it holds (a rebuild's, from the buildinfo).
 #
-# DIR keeps a marker of what was asked: a root made for the same request and
-# not changed since is kept, one made for another is made anew.  A directory
+# DIR keeps a marker of what was asked: a root made for the same request,
+# not changed since, and holding the newest versions the mirrors serve of
+# all it holds is kept; any other is made anew.  A directory
 # that is not empty and has no marker is not touched.  Status 3 names the
 # versions no mirror has; any other failure is another status.
 set -eu
@@ -118,6 +120,24 @@ request=$(printf 'suite %s\narchitectures %s\n%s\n%s\n' "$suite" "$arches" "$sou
 status() {
 	sha256sum "$dir/var/lib/dpkg/status" | cut -d ' ' -f 1
 }
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/debian-root.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+in_dir() {
+	(cd "$work" && sh "$here/in-root.sh" "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+	    DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@")
+}
+# Whether the root in DIR is the one the mirrors would make now of the
+# PACKAGEs: apt, told what they serve today, would neither install nor
+# upgrade a package there.
+#   current [PACKAGE...]
+# A root kept from before is taken only so, as the mirrors move on.
+current() {
+	# shellcheck disable=SC2086
+	in_dir apt-get update -q >"$work/current.log" 2>&1 &&
+	    in_dir apt-get install -s -q --no-install-recommends "$@" >>"$work/current.log" 2>&1 &&
+	    in_dir apt-get dist-upgrade -s -q >>"$work/current.log" 2>&1 &&
+	    ! grep -q '^Inst ' "$work/current.log"
+}
 # The markers of the roots this project's earlier scripts made.
 if [ ! -f "$marker" ] && { [ -f "$dir/.complete" ] || [ -f "$dir/.rebuild" ]; }; then
 	echo 'an earlier marker' >"$marker"
@@ -125,10 +145,10 @@ fi
 if [ -f "$marker" ]; then
 	# Its packages as made, and their files as they hold them.
 	if [ "$(sed '$d' "$marker")" = "$request" ] && [ "$(tail -n 1 "$marker")" = "status $(status)" ] &&
-	    [ -z "$(chroot "$dir" dpkg --verify 2>&1)" ]; then
+	    [ -z "$(chroot "$dir" dpkg --verify 2>&1)" ] && current $packages; then
 		exit 0
 	fi
-	echo "debian-root.sh: $dir was made for another request or changed since: making it anew"
+	echo "debian-root.sh: $dir was made for another request, changed since, or the mirrors moved on: making it anew"
 	rm -rf "$dir"
 elif [ -e "$dir" ] && [ ! -d "$dir" ]; then
 	fail "$dir is no folder"
@@ -137,8 +157,6 @@ elif [ -d "$dir" ] && [ -n "$(ls -A "$dir")" ]; then
 fi
 mkdir -p "$dir"
 
-work=$(mktemp -d "${TMPDIR:-/var/tmp}/debian-root.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 # A failed root leaves the folder as it was given: empty.
 emptied() {
 	find "$dir" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
@@ -195,6 +213,14 @@ made_anew() {
 			flock 9
 			[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
 		) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
+		    if ! current; then
+			echo "debian-root.sh: the mirrors moved on since the $suite bootstrap in $KWADRAT_ROOT_CACHE: making it anew"
+			emptied
+			(
+				flock 9
+				bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"
+			) 9>"$base.lock" && tar -C "$dir" -xf "$base"
+		    fi &&
 		    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
 		    chroot "$dir" sh -c 'for arch; do dpkg --add-architecture "$arch" || exit; done' sh \
 			$(echo "${arches#"$native"}" | tr , ' ') &&
@@ -208,10 +234,6 @@ made_anew() {
 		rm -f "${base:-}.new.tar"
 		emptied
 		fail "mmdebstrap cannot make the $suite root from: $(echo "$sources" | paste -sd ';')"
-	}
-	in_dir() {
-		(cd "$work" && sh "$here/in-root.sh" "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-		    DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@")
 	}
 	# shellcheck disable=SC2086
 	if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-recommends --allow-downgrades $packages; } \

@@ -2,7 +2,7 @@
 # Makes the release of a configured build folder's target, as its release
 # target does: in a new Debian root of this machine's Debian release holding
 # cmake, make, dpkg-dev (whose dpkg-buildflags gives the hardening flags)
-# and the target's packages (see packages) at the versions its
+# and the target's packages (see targets) at the versions its
 # mirrors serve, the artifacts are made from the checkout's commit with the
 # folder's settings (see build.sh); they are put in BUILD_DIR, with the
 # buildinfo that records them and that root (see buildinfo.sh).  As root.
@@ -40,8 +40,8 @@ listed() {
 }
 
 toolchain=$(listed toolchain)
-packages=$(awk -v t="${toolchain:--}" '$1 == t { $1 = ""; print }' "$here/packages")
-[ -n "$packages" ] || fail "release/packages has no line for the toolchain ${toolchain:--}: add what its root needs"
+packages=$(awk -f "$here/targets.awk" "$here/targets" | awk -v t="${toolchain:--}" '$2 == t { print $8; exit }' | tr , ' ')
+[ -n "$packages" ] || fail "release/targets has no line for the toolchain ${toolchain:--}: add what its root needs"
 commit=$(sh "$here/checkout.sh" "$src" commit) ||
     fail "$src is no git checkout of its own: a release is made from a commit of one"
 [ -z "$(sh "$here/checkout.sh" "$src" changes)" ] ||
