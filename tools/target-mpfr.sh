@@ -58,9 +58,14 @@ export CC AR RANLIB
 # Flags of its own replace configure's -O2.
 [ -z "$toolchain_flags" ] || export CFLAGS="$toolchain_flags -O2"
 
-# The host's own sources, for source packages.
-apt="-o Dir::Etc::SourceList=$dir/sources.list -o Dir::Etc::SourceParts=$dir/sources
-    -o Dir::State::Lists=$dir/lists -o Dir::Cache=$dir/cache"
+# The host's own sources, for source packages, in a file of settings: DIR
+# may hold a space, at which an -o option of apt's would be split.
+cat >"$dir/apt.conf" <<EOF
+Dir::Etc::SourceList "$dir/sources.list";
+Dir::Etc::SourceParts "$dir/sources";
+Dir::State::Lists "$dir/lists";
+Dir::Cache "$dir/cache";
+EOF
 # Sources unpacked by a run that stopped would be unpacked again.
 rm -rf "$dir/src"
 mkdir -p "$dir/sources" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/src"
@@ -68,13 +73,12 @@ for f in /etc/apt/sources.list.d/*.sources; do
 	[ -e "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$dir/sources/${f##*/}"
 done
 sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$dir/sources.list" 2>/dev/null || :
-# shellcheck disable=SC2086
-apt-get $apt update -q
+export APT_CONFIG="$dir/apt.conf"
+apt-get update -q
 # Upstream's tarballs alone, checked against Debian's sums, as the mirror CI
 # reaches lacks the Debian part of Debian 13's mpfr4.  Debian 12's mpfr4 has
 # no patches, and gmp's touch its make files, printf and mpz, never mini-gmp.
-# shellcheck disable=SC2086
-(cd "$dir/src" && apt-get $apt source -q --tar-only gmp mpfr4)
+(cd "$dir/src" && apt-get source -q --tar-only gmp mpfr4)
 for p in gmp mpfr4; do
 	mkdir "$dir/src/$p-upstream"
 	tar -xf "$dir/src/${p}_"*.orig.tar.* -C "$dir/src/$p-upstream" --strip-components=1
