@@ -5,7 +5,7 @@
 // kwadrat.wasm as the package does.
 //
 //   node --no-warnings wasi-run.mjs [--closed=FD,...] PROGRAM.wasm [ARG...]
-import { openSync, realpathSync } from 'node:fs';
+import { fstatSync, openSync, realpathSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 // The global process, not node:process: importing that module reads
@@ -38,6 +38,39 @@ function defaultSignalActions() {
 	}
 }
 
+// WASI's errors, by number.
+const AGAIN = 6;
+const BADF = 8;
+const ISDIR = 31;
+const NOTCAPABLE = 76;
+const pause = new Int32Array(new SharedArrayBuffer(4));
+
+// Node's fd_read as a read(2) would have it: where a non-blocking descriptor
+// has nothing yet, it waits for it, a moment at a time, as the program
+// cannot sleep; and a directory, which node refuses as a descriptor without
+// the right to be read, is a directory.  FDS are the host's descriptors, by the
+// program's.
+function reading(imports, fds) {
+	const read = imports.fd_read;
+	imports.fd_read = (fd, ...rest) => {
+		for (;;) {
+			const error = read(fd, ...rest);
+			if ((error === BADF || error === NOTCAPABLE) && fd in fds) {
+				try {
+					if (fstatSync(fds[fd]).isDirectory())
+						return ISDIR;
+				} catch {
+					// Closed: bad indeed.
+				}
+			}
+			if (error !== AGAIN)
+				return error;
+			Atomics.wait(pause, 0, 0, 10);
+		}
+	};
+	return imports;
+}
+
 // Runs PROGRAM (a path) with ARGS, the standard descriptors of CLOSED kept
 // closed; returns its exit status.
 export async function runWasi(program, args, name = program, closed = []) {
@@ -46,18 +79,19 @@ export async function runWasi(program, args, name = program, closed = []) {
 	// loads, and node prints warnings from a listener of its own.
 	process.removeAllListeners('warning');
 	const { WASI } = await import('node:wasi');
+	const fds = [0, 1, 2].map((fd) => standardStream(fd, closed));
 	const wasi = new WASI({
 		version: 'preview1',
 		args: [name, ...args],
 		env,
-		stdin: standardStream(0, closed),
-		stdout: standardStream(1, closed),
-		stderr: standardStream(2, closed),
+		stdin: fds[0],
+		stdout: fds[1],
+		stderr: fds[2],
 		returnOnExit: true,
 	});
 	const module = await WebAssembly.compile(await readFile(program));
 	// wasiImport rather than getImportObject(), which node 18 lacks.
-	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
+	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: reading({ ...wasi.wasiImport }, fds) });
 	return wasi.start(instance);
 }
 
