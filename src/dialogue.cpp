@@ -37,11 +37,14 @@ struct typed_stream {
  * A descriptor left non-blocking has nothing yet rather than nothing more,
  * and a signal may cut a read short: neither is the end of the input, and
  * the read is tried again, after a moment where nothing has come yet.  (A
- * WASI build cannot sleep; its runner waits instead.)
+ * WASI build cannot sleep; its runner waits instead.)  After a read that
+ * failed, nothing more is read.
  */
 int
 typed_stream::get()
 {
+	if (std::ferror(stream))
+		return EOF;
 	for (;;) {
 		const int c = std::getc(stream);
 		if (c != EOF || !std::ferror(stream))

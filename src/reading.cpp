@@ -15,9 +15,9 @@ using part = number_item::part;
 
 /*
  * The scale counts the digits read, and no input is long enough to take it
- * to scale_limit (2^61 digits); an exponent as typed stops at twice that,
- * where no count of digits can bring it back within a binary32 value's reach.
- * Their sum fits the type.
+ * to scale_limit (2^59 hexadecimal digits, 2^61 decimal ones); an exponent
+ * as typed stops at twice that, where no count of digits can bring it back
+ * within a binary32 value's reach.  Their sum fits the type.
  */
 constexpr std::int64_t scale_limit = std::int64_t{1} << 61;
 constexpr std::int64_t exponent_limit = std::int64_t{1} << 62;
@@ -44,11 +44,6 @@ hex_value(int c)
 	return -1;
 }
 
-/*
- * Leading zeros only move the point.  Past the kept digits, an integer
- * digit still multiplies the number by the radix, and any digit tells
- * whether the number lies above the kept ones.
- */
 static void
 move_scale(number_item &n, int places)
 {
@@ -56,6 +51,11 @@ move_scale(number_item &n, int places)
 		n.scale += places;
 }
 
+/*
+ * Leading zeros only move the point.  Past the kept digits, an integer
+ * digit still multiplies the number by the radix, and any digit tells
+ * whether the number lies above the kept ones.
+ */
 static void
 add_digit(number_item &n, int value, bool in_fraction)
 {
