@@ -85,8 +85,8 @@ const pause = new Int32Array(new SharedArrayBuffer(4));
 // Node's fd_read as a read(2) would have it: where a non-blocking descriptor
 // has nothing yet, it waits for it, a moment at a time, as the program
 // cannot sleep; and a directory, which node refuses as a descriptor without
-// the right to be read, is a directory.  FDS are the host's descriptors, by the
-// program's.
+// the right to be read, is a directory.  FDS are the host's descriptors of
+// the program's standard streams.
 function reading(imports, fds) {
 	const read = imports.fd_read;
 	imports.fd_read = (fd, ...rest) => {
@@ -128,7 +128,8 @@ export async function runWasi(program, args, name = program, { closed = [], igno
 	});
 	const module = await WebAssembly.compile(await readFile(program));
 	// wasiImport rather than getImportObject(), which node 18 lacks.
-	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: reading({ ...wasi.wasiImport }, fds) });
+	const instance = await WebAssembly.instantiate(module,
+		{ wasi_snapshot_preview1: reading({ ...wasi.wasiImport }, fds) });
 	return wasi.start(instance);
 }
 

@@ -16,7 +16,8 @@ if [ "${1-}" = --non-blocking ]; then
 	shift
 	# Perl, which every Debian system has, since the shell cannot set it.
 	command -v perl >/dev/null || { echo "no perl to make the pipe non-blocking"; exit 77; }
-	set -- perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";
+	set -- perl -MFcntl -e '
+		fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";
 		exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"' "$@"
 fi
 

@@ -74,9 +74,15 @@ for (const [typed, stop] of stops)
 // them on: 0x0. and 250,000,001 zeros and 1p1000000008, 0x1 and a billion
 // zeros and p-4000000000, 0. and a billion zeros and 1e1000000001; and
 // exponents no count of digits brings back.
-const long = [[true, '1', -250000002, '1000000008', 1], [true, '1' + '0'.repeat(39), 1e9 - 39, '-4000000000', 1],
-	[false, '1', -1000000001, '1000000001', 1], [false, '1', -1000000001, '9'.repeat(400), Infinity],
-	[false, '1', 1e9, '-' + '9'.repeat(400), 0]];
-for (const [hex, digits, power, exponent, value] of long)
-	test(`${digits.length} digits times ${hex ? 16 : 10}^${power} and ${exponent.slice(0, 12)} are ${value}`,
+const long = [
+	[true, '1', -250000002, '1000000008', 1],
+	[true, '1' + '0'.repeat(39), 1e9 - 39, '-4000000000', 1],
+	[false, '1', -1000000001, '1000000001', 1],
+	[false, '1', -1000000001, '9'.repeat(400), Infinity],
+	[false, '1', 1e9, '-' + '9'.repeat(400), 0],
+];
+for (const [hex, digits, power, exponent, value] of long) {
+	const radix = hex ? 16 : 10;
+	test(`${digits.length} digits times ${radix}^${power} and ${exponent.slice(0, 12)} are ${value}`,
 		() => assert.equal(float32(scaled(false, hex, digits, power, exponent)), value));
+}
