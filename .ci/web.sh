@@ -69,11 +69,9 @@ KWADRAT_SHOTS=$build/web/screenshots \
 # dialogue NAME JOBS PATTERN COMMAND...: the dialogue tests (tests/dialogue:
 # every case of the table, and the rest) whose names PATTERN matches, run by
 # CTest, JOBS at once, against COMMAND..., configured in
-# BUILD_DIR/npm/dialogue-NAME.  Two are the console's alone: node opens
-# /dev/null on a closed standard output before the npm package's command
-# starts, which then writes there as to /dev/null (npm/README.md says so);
-# and the peak size that the 200 MB number's test reads is node's, whose own
-# heap moves by more than the megabyte it allows kwadrat.
+# BUILD_DIR/npm/dialogue-NAME.  One is the console's alone: the peak size
+# that the 200 MB number's test reads is node's, whose own heap moves by more
+# than the megabyte it allows kwadrat.
 dialogue() {
 	tests=$build/npm/dialogue-$1 jobs=$2 only=$3
 	shift 3
@@ -81,7 +79,7 @@ dialogue() {
 	command=$(IFS=';' && echo "$*")
 	cmake -S "$top/tests/dialogue" -B "$tests" -DKWADRAT_DIALOGUE_COMMAND="$command" >/dev/null
 	ctest --test-dir "$tests" --output-on-failure --no-tests=error -j "$jobs" -R "$only" \
-	    -E '^dialogue: (closed standard output is a write error|a number 200 MB long takes no more memory than a short one)$'
+	    -E '^dialogue: a number 200 MB long takes no more memory than a short one$'
 }
 
 step "the npm package, installed with npm install -g into a new prefix"
@@ -96,10 +94,6 @@ echo "its standard streams and signals as the console's (npm/test/streams.cases)
 sh "$top/npm/test/streams.sh" "$prefix/bin/kwadrat"
 echo "and CTest's runner of WASI programs the same"
 sh "$top/npm/test/streams.sh" sh "$top/cmake/wasi-run.sh" "$wasm"
-printf '1 -3 2\n' | "$prefix/bin/kwadrat" >&- 2>"$build/npm/closed.err" ||
-    fail "with its standard output closed, the npm command failed"
-[ ! -s "$build/npm/closed.err" ] || fail "with its standard output closed, the npm command wrote $(cat "$build/npm/closed.err")"
-echo "a closed standard output is /dev/null to it, as npm/README.md says"
 
 step "npx ./${tarball##*/}"
 # One at a time: each npx run installs the package into npm's cache.

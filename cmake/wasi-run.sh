@@ -5,12 +5,20 @@
 #
 #   wasi-run.sh PROGRAM.wasm [ARG...]
 #
-# A standard stream closed when it starts stays closed for the program:
-# node would put /dev/null there, and so the npm package's runner,
-# npm/wasi-run.mjs, is told which are.
+# A standard stream closed when it starts stays closed for the program, and
+# a signal ignored stays ignored: node would put /dev/null there and reset
+# the signal, and so the npm package's runner, npm/wasi-run.mjs, is told
+# which are, as the package's command, npm/bin/kwadrat, tells it.
 closed=
 (exec 3<&0) 2>/dev/null || closed=${closed}0,
 (exec 3>&1) 2>/dev/null || closed=${closed}1,
 # Where 2 is closed, the shell's complaint goes nowhere.
 (exec 3>&2) || closed=${closed}2,
-exec node --no-warnings "$(dirname "$0")/../npm/wasi-run.mjs" ${closed:+"--closed=$closed"} "$@"
+ignored=
+if [ -r /proc/$$/status ]; then
+	while read -r field value; do
+		[ "$field" = SigIgn: ] && ignored=$value
+	done </proc/$$/status
+fi
+exec node --no-warnings "$(dirname "$0")/../npm/wasi-run.mjs" ${closed:+"--closed=$closed"} \
+    ${ignored:+"--ignored=$ignored"} "$@"

@@ -28,7 +28,8 @@ converse(const std::uint8_t *data, std::size_t size)
 	std::FILE *out = open_memstream(&printed, &length);
 	if (in == nullptr || out == nullptr)
 		std::abort();
-	dialogue(in, out);
+	if (!dialogue(in, out))	/* a string in memory always reads */
+		std::abort();
 	std::fclose(in);
 	std::fclose(out);
 	std::string text(printed, length);

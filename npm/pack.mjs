@@ -1,9 +1,9 @@
 // Makes the npm package kwadrat with `npm pack`: a folder holding this
-// folder's package.json, bin/kwadrat.mjs, wasi-run.mjs and README.md, the
-// build's kwadrat.wasm, the manual, the licence and the notice of what
-// kwadrat.wasm links, every file with fixed modes, so that the same inputs
-// make the same tarball whatever the umask, folder or clock (npm stores a
-// fixed time and no owner).  npm's tar is compressed again by fflate, pure
+// folder's package.json, bin/kwadrat, bin/kwadrat.mjs, wasi-run.mjs and
+// README.md, the build's kwadrat.wasm, the manual, the licence and the
+// notice of what kwadrat.wasm links, every file with fixed modes, so that
+// the same inputs make the same tarball whatever the umask, folder or clock
+// (npm stores a fixed time and no owner).  npm's tar is compressed again by fflate, pure
 // JavaScript, for the same bytes whichever zlib node has (NodeSource's node
 // and Debian's compress differently) and on every processor.
 //
@@ -52,6 +52,7 @@ const put = (from, to, mode = 0o644) => {
 };
 writeFileSync(join(stage, 'package.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 chmodSync(join(stage, 'package.json'), 0o644);
+put(join(here, 'bin', 'kwadrat'), 'bin/kwadrat', 0o755);
 put(join(here, 'bin', 'kwadrat.mjs'), 'bin/kwadrat.mjs', 0o755);
 put(join(here, 'wasi-run.mjs'), 'wasi-run.mjs');
 put(wasm, 'kwadrat.wasm');

@@ -2,8 +2,13 @@
 
 #include "dialogue.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <limits>
+#ifdef KWADRAT_HAS_SLEEP_FOR
+#include <chrono>
+#include <thread>
+#endif
 
 #include "reading.h"
 #include "roots.h"
@@ -24,11 +29,38 @@ shown(double x)
 /* What is typed, as the read takes it: a character at a time, at most one pushed back. */
 struct typed_stream {
 	std::FILE *stream;
-	int get() { return std::getc(stream); }
+	int get();
 	void unget(int c) { std::ungetc(c, stream); }
 };
 
-void
+/*
+ * A descriptor left non-blocking has nothing yet rather than nothing more,
+ * and a signal may cut a read short: neither is the end of the input, and
+ * the read is tried again, after a moment where nothing has come yet.  (A
+ * WASI build cannot sleep; its runner waits instead.)  After a read that
+ * failed, nothing more is read.
+ */
+int
+typed_stream::get()
+{
+	if (std::ferror(stream))
+		return EOF;
+	for (;;) {
+		const int c = std::getc(stream);
+		if (c != EOF || !std::ferror(stream))
+			return c;
+		const int cause = errno;
+		if (cause != EAGAIN && cause != EWOULDBLOCK && cause != EINTR)
+			return EOF;
+		std::clearerr(stream);
+#ifdef KWADRAT_HAS_SLEEP_FOR
+		if (cause != EINTR)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+#endif
+	}
+}
+
+bool
 dialogue(std::FILE *in, std::FILE *out)
 {
 	/* A field the read does not convert stays NaN rather than pass for a number. */
@@ -40,6 +72,8 @@ dialogue(std::FILE *in, std::FILE *out)
 	std::fflush(out);	/* a driver on a pipe waits for the prompt */
 	typed_stream typed{in};
 	read_numbers(typed, coefficients, 3);
+	if (std::ferror(in))
+		return false;
 	const float a = coefficients[0], b = coefficients[1], c = coefficients[2];
 	/* %2f, not %.2f: c is echoed with six decimals, a and b with two. */
 	std::fprintf(out, "a wiec szukasz %.2fx^2+%.2fx+%2f\n",
@@ -65,4 +99,5 @@ dialogue(std::FILE *in, std::FILE *out)
 			    shown(x.x1), shown(x.x2));
 	}
 	std::fputs("i tyle dobranoc\n", out);
+	return true;
 }

@@ -3,7 +3,11 @@
 
 #include <cstdio>
 
-/* Asks for a, b and c on out, reads them from in and reports the roots on out. */
-void dialogue(std::FILE *in, std::FILE *out);
+/*
+ * Asks for a, b and c on out, reads them from in and reports the roots on
+ * out.  Returns false where in could not be read: nothing follows the prompt,
+ * and errno says why.
+ */
+bool dialogue(std::FILE *in, std::FILE *out);
 
 #endif

@@ -14,12 +14,17 @@ main()
 	 */
 	std::fesetenv(FE_DFL_ENV);
 
-	dialogue(stdin, stdout);
+	int status = 0;
+	/* Input that could not be read must not pass for no input. */
+	if (!dialogue(stdin, stdout)) {
+		std::fprintf(stderr, "kwadrat: read error: %s\n", std::strerror(errno));
+		status = 1;
+	}
 
 	/* A report that never reached its reader must not end as a success. */
 	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
 		std::fprintf(stderr, "kwadrat: write error: %s\n", std::strerror(errno));
-		return 1;
+		status = 1;
 	}
-	return 0;
+	return status;
 }

@@ -13,8 +13,14 @@
  */
 using part = number_item::part;
 
-/* Beyond any power a binary32 value can need, however many digits it has. */
-constexpr std::int64_t exponent_limit = 1000000000;
+/*
+ * The scale counts the digits read, and no input is long enough to take it
+ * to scale_limit (2^59 hexadecimal digits, 2^61 decimal ones); an exponent
+ * as typed stops at twice that, where no count of digits can bring it back
+ * within a binary32 value's reach.  Their sum fits the type.
+ */
+constexpr std::int64_t scale_limit = std::int64_t{1} << 61;
+constexpr std::int64_t exponent_limit = std::int64_t{1} << 62;
 
 static int
 lower(int c)
@@ -38,6 +44,13 @@ hex_value(int c)
 	return -1;
 }
 
+static void
+move_scale(number_item &n, int places)
+{
+	if (n.scale > -scale_limit && n.scale < scale_limit)
+		n.scale += places;
+}
+
 /*
  * Leading zeros only move the point.  Past the kept digits, an integer
  * digit still multiplies the number by the radix, and any digit tells
@@ -50,7 +63,7 @@ add_digit(number_item &n, int value, bool in_fraction)
 	const int places = hex ? 4 : 1;
 	if (n.digits == 0 && value == 0) {
 		if (in_fraction)
-			n.scale -= places;
+			move_scale(n, -places);
 	} else if (n.digits < (hex ? number_item::kept_hex_digits : number_item::kept_digits)) {
 		if (hex)
 			n.hex_digits = n.hex_digits << 4 | static_cast<std::uint64_t>(value);
@@ -58,20 +71,21 @@ add_digit(number_item &n, int value, bool in_fraction)
 			n.digit[n.digits] = static_cast<std::uint8_t>(value);
 		n.digits++;
 		if (in_fraction)
-			n.scale -= places;
+			move_scale(n, -places);
 	} else {
 		n.sticky = n.sticky || value != 0;
 		if (!in_fraction)
-			n.scale += places;
+			move_scale(n, places);
 	}
 }
 
 static void
 add_exponent_digit(number_item &n, int value)
 {
-	n.exponent = n.exponent * 10 + value;
-	if (n.exponent > exponent_limit)
+	if (n.exponent > (exponent_limit - value) / 10)
 		n.exponent = exponent_limit;
+	else
+		n.exponent = n.exponent * 10 + value;
 }
 
 static bool

@@ -1,13 +1,24 @@
 #!/bin/sh
 # A program that drives kwadrat through pipes reads the prompt before it types
 # the numbers: the prompt must reach the pipe while kwadrat waits for them.
+# With --non-blocking, kwadrat's end of the pipe is non-blocking, as another
+# program may leave a descriptor that kwadrat inherits: nothing there yet is
+# not the end of the input.
 #
-#   prompt-first.sh [--crlf] KWADRAT [ARG...]
+#   prompt-first.sh [--crlf] [--non-blocking] KWADRAT [ARG...]
 set -u
 cr=
 if [ "${1-}" = --crlf ]; then
 	cr=$(printf '\r')
 	shift
+fi
+if [ "${1-}" = --non-blocking ]; then
+	shift
+	# Perl, which every Debian system has, since the shell cannot set it.
+	command -v perl >/dev/null || { echo "no perl to make the pipe non-blocking"; exit 77; }
+	set -- perl -MFcntl -e '
+		fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";
+		exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"' "$@"
 fi
 
 tmp=$(mktemp -d) || exit 2

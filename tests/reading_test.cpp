@@ -48,6 +48,9 @@ table()
 			switch (row[++at]) {
 			case 'n': c.typed += '\n'; break;
 			case 't': c.typed += '\t'; break;
+			case 'v': c.typed += '\v'; break;
+			case 'f': c.typed += '\f'; break;
+			case 'r': c.typed += '\r'; break;
 			default: c.typed += row[at]; break;
 			}
 		}
@@ -172,6 +175,46 @@ TEST(ReadingBounds, ANumberOfAnyLengthIsItsRoundedValue)
 			ASSERT_TRUE(take(item, static_cast<unsigned char>(c))) << r.head;
 		ASSERT_TRUE(is_number(item)) << r.head;
 		EXPECT_EQ(r.expected, exact(binary32(item))) << r.head << " " << r.count << " x " << r.repeated;
+	}
+}
+
+// Numbers whose zeros outweigh any exponent a fixed cap on it would keep,
+// each of them exactly 1, without typing its gigabyte: the item takes the
+// head and a few zeros, its scale moves as the zeros not typed would move
+// it (each as the one typed last did), and it takes the tail.
+TEST(ReadingBounds, NoLengthOfDigitsOutweighsTheExponent)
+{
+	struct shape {
+		const char *head;
+		std::int64_t zeros;
+		const char *tail;
+		const char *expected;
+	};
+	const shape rows[] = {
+		{"0x0.", 250000001, "1p1000000008", "0x1p+0"},
+		{"0x1", 1000000000, "p-4000000000", "0x1p+0"},
+		{"0.", 1000000000, "1e1000000001", "0x1p+0"},
+		{"0.", 4000000000, "1e4000000001", "0x1p+0"},
+		{"0.", 1000000000, "1e99999999999999999999999", "inf"},
+		{"1", 1000000000, "e-99999999999999999999999", "0x0p+0"},
+	};
+	constexpr int typed_zeros = number_item::kept_digits + 7;	/* past the digits kept */
+	for (const shape &r : rows) {
+		number_item item;
+		for (const char *c = r.head; *c != '\0'; c++)
+			ASSERT_TRUE(take(item, static_cast<unsigned char>(*c))) << r.head;
+		std::int64_t before = item.scale;
+		for (int i = 0; i < typed_zeros; i++) {
+			before = item.scale;
+			ASSERT_TRUE(take(item, '0')) << r.head;
+		}
+		const std::int64_t places = item.scale - before;
+		ASSERT_NE(places, 0) << r.head;
+		item.scale += places * (r.zeros - typed_zeros);
+		for (const char *c = r.tail; *c != '\0'; c++)
+			ASSERT_TRUE(take(item, static_cast<unsigned char>(*c))) << r.tail;
+		ASSERT_TRUE(is_number(item)) << r.head;
+		EXPECT_EQ(r.expected, exact(binary32(item))) << r.head << " " << r.zeros << " zeros " << r.tail;
 	}
 }
 

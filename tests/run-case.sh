@@ -16,8 +16,9 @@ usage() {
 
 # The table read, once: each case named NAME, or every case where NAME is
 # empty, goes into the folder DIR/N (N counting from 1) as the files typed
-# (the in: text as written), out and err (the lines expected, each ending
-# in EOL), stdout and status.
+# (the in: text as written), out, err and, where the case has its own for a
+# Windows program, windows-err (the lines expected, each ending in EOL),
+# stdin, stdout and status.
 read_cases() {
 	awk -v name="$2" -v dir="$3" -v eol="$4" '
 		function fresh(file, text) {
@@ -39,15 +40,22 @@ read_cases() {
 			fresh("err", "")
 			fresh("typed", "")
 			fresh("status", "0")
+			fresh("stdin", "")
 			fresh("stdout", "")
 			next
 		}
 		at == "" { next }
 		/^$/ { flush(); next }
 		/^in:/ { sub(/^in: ?/, ""); fresh("typed", $0); next }
+		/^stdin: / { fresh("stdin", substr($0, 8)); next }
 		/^stdout: / { fresh("stdout", substr($0, 9)); next }
 		/^status: / { fresh("status", substr($0, 9)); next }
 		/^stderr: / { printf "%s%s", substr($0, 9), eol >>(at "/err"); close(at "/err"); next }
+		/^windows stderr: / {
+			printf "%s%s", substr($0, 17), eol >>(at "/windows-err")
+			close(at "/windows-err")
+			next
+		}
 		{ printf "%s%s", $0, eol >(at "/out") }
 		END { exit n == 0 }' "$1"
 }
@@ -80,14 +88,25 @@ read_cases "$cases" "$name" "$tmp/case" "$eol" || {
 	exit 2
 }
 case=$tmp/case/1
-status=$(cat "$case/status") stdout=$(cat "$case/stdout")
+if [ "$eol" = '\r\n' ] && [ -e "$case/windows-err" ]; then
+	mv "$case/windows-err" "$case/err"
+fi
+status=$(cat "$case/status") stdin=$(cat "$case/stdin") stdout=$(cat "$case/stdout")
 printf '%b' "$(cat "$case/typed")" >"$tmp/in"
+case $stdin in
+"")         from='<"$tmp/in"' ;;
+closed)     from='<&-' ;;
+directory)  from='<"$tmp"' ;;
+write-only) from='0>>"$tmp/in"' ;;
+*)          echo "unknown stdin: $stdin" >&2; exit 2 ;;
+esac
 case $stdout in
-"")        "$@" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" ;;
-/dev/full) "$@" <"$tmp/in" >/dev/full 2>"$tmp/err" ;;
-closed)    "$@" <"$tmp/in" >&- 2>"$tmp/err" ;;
+"")        to='>"$tmp/out"' ;;
+/dev/full) to='>/dev/full' ;;
+closed)    to='>&-' ;;
 *)         echo "unknown stdout: $stdout" >&2; exit 2 ;;
 esac
+eval "\"\$@\" $from $to 2>\"\$tmp/err\""
 got=$?
 [ -e "$tmp/out" ] || : >"$tmp/out"
 

@@ -4,9 +4,9 @@
 #
 #   streams.sh KWADRAT [ARG...]
 #
-# KWADRAT is run in the background for reader-gone and SIGUSR1, and must be
-# the process its shell starts (a script that execs node, not one that
-# forks it).
+# KWADRAT is run in the background for reader-gone and the signals sent, and
+# must be the process its shell starts (a script that execs node, not one
+# that forks it).
 set -u
 cases=$(dirname "$0")/streams.cases
 tmp=$(mktemp -d) || exit 2
@@ -32,14 +32,29 @@ reaped() {
 	kill "$watchdog" 2>/dev/null
 }
 
+# Becomes the command "$@", with the signal ignored that HOW's ,SIGNAME-ignored
+# names, and under nohup for nohup,: in a subshell, as its shell starts it.
+become() {
+	case $how in
+	*,SIG*-ignored)
+		signal=${how##*,SIG}
+		trap '' "${signal%-ignored}"
+		;;
+	esac
+	case $how in
+	nohup,*) exec nohup "$@" ;;
+	*) exec "$@" ;;
+	esac
+}
+
 # Runs the command "$@" as HOW ($how) says: its status in $got, its standard
 # error in $tmp/err.
 run() {
 	rm -f "$tmp/to" "$tmp/from" "$tmp/out"
 	case $how in
-	reader-gone)
+	reader-gone*)
 		mkfifo "$tmp/to" "$tmp/from"
-		"$@" <"$tmp/to" >"$tmp/from" 2>"$tmp/err" &
+		become "$@" <"$tmp/to" >"$tmp/from" 2>"$tmp/err" &
 		pid=$!
 		exec 3>"$tmp/to"
 		head -c 5 <"$tmp/from" >/dev/null
@@ -49,13 +64,34 @@ run() {
 		;;
 	SIGUSR1)
 		mkfifo "$tmp/to"
-		"$@" <"$tmp/to" >"$tmp/out" 2>"$tmp/err" &
+		become "$@" <"$tmp/to" >"$tmp/out" 2>"$tmp/err" &
 		pid=$!
 		exec 3>"$tmp/to"
 		written "$tmp/out"
 		kill -USR1 "$pid"
 		reaped "$pid"
 		exec 3>&-
+		;;
+	file-size-limit*)
+		# Standard error through a pipe, which the limit does not hold.
+		mkfifo "$tmp/from"
+		cat "$tmp/from" >"$tmp/err" &
+		(ulimit -f 0 && become "$@") <"$tmp/in" >"$tmp/out" 2>"$tmp/from"
+		got=$?
+		wait "$!"
+		;;
+	*,SIG*)
+		# The signal is pending before the line is typed: it comes to the
+		# read first.
+		mkfifo "$tmp/to"
+		become "$@" <"$tmp/to" >"$tmp/out" 2>"$tmp/err" &
+		pid=$!
+		exec 3>"$tmp/to"
+		written "$tmp/out"
+		kill -s "${how##*,SIG}" "$pid"
+		cat "$tmp/in" >&3
+		exec 3>&-
+		reaped "$pid"
 		;;
 	*)
 		eval "\"\$@\" <\"\$tmp/in\" >\"\$tmp/out\" 2>\"\$tmp/err\" $how"

@@ -110,9 +110,19 @@ function binary32(number) {
 			power--;
 		}
 	}
+	return scaled(negative, hex, digits, power, exponent);
+}
+
+// The bits of the number DIGITS (significant, at most those kept and a
+// last 1 for the rest) times radix^POWER, times the radix's base to the
+// EXPONENT typed (a text, signed or not).
+export function scaled(negative, hex, digits, power, exponent) {
+	const sign = negative ? SIGN : 0;
 	if (digits === '')
 		return sign;
-	const written = saturated(exponent);
+	// Exact up to 2^53, beyond the length of any text: past it no count of
+	// digits brings the sum back, and an exponent of any length is infinite.
+	const written = Number(exponent);
 	const m = BigInt(hex ? `0x${digits}` : digits);
 	let binaryPower = 0;
 	if (hex) {
@@ -138,12 +148,6 @@ function binary32(number) {
 	else
 		q <<= BigInt(-binaryPower);
 	return (sign | rounded(p, q)) >>> 0;
-}
-
-// The exponent written, whatever its length: past a billion, binary32 has
-// long since gone to zero or infinity.
-function saturated(exponent) {
-	return Math.max(-1e9, Math.min(1e9, Number(exponent)));
 }
 
 const bitLength = (n) => n.toString(2).length;

@@ -8,10 +8,10 @@ import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { read } from '../src/reading.js';
+import { float32, read, scaled } from '../src/reading.js';
 
 const table = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'reading.cases');
-const escapes = { n: '\n', t: '\t', '"': '"', '\\': '\\' };
+const escapes = { n: '\n', t: '\t', v: '\v', f: '\f', r: '\r', '"': '"', '\\': '\\' };
 
 function cases() {
 	const found = [];
@@ -69,3 +69,20 @@ const stops = [['1,5 2 1\n', 1], ['1 2', null], ['1 2 ', null], ['1 2 3 x', null
 	['1 2 3e', 4], ['2x^2+3x+1\n', 1], ['  \n\t', null], ['1\n -- 2', 3]];
 for (const [typed, stop] of stops)
 	test(`the read of ${JSON.stringify(typed)} stops at ${stop}`, () => assert.equal(read(typed).stop, stop));
+
+// Numbers too long to type here, each exactly 1, as the read of them hands
+// them on: 0x0. and 250,000,001 zeros and 1p1000000008, 0x1 and a billion
+// zeros and p-4000000000, 0. and a billion zeros and 1e1000000001; and
+// exponents no count of digits brings back.
+const long = [
+	[true, '1', -250000002, '1000000008', 1],
+	[true, '1' + '0'.repeat(39), 1e9 - 39, '-4000000000', 1],
+	[false, '1', -1000000001, '1000000001', 1],
+	[false, '1', -1000000001, '9'.repeat(400), Infinity],
+	[false, '1', 1e9, '-' + '9'.repeat(400), 0],
+];
+for (const [hex, digits, power, exponent, value] of long) {
+	const radix = hex ? 16 : 10;
+	test(`${digits.length} digits times ${radix}^${power} and ${exponent.slice(0, 12)} are ${value}`,
+		() => assert.equal(float32(scaled(false, hex, digits, power, exponent)), value));
+}
