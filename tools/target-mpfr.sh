@@ -66,9 +66,11 @@ Dir::Etc::SourceParts "$dir/sources";
 Dir::State::Lists "$dir/lists";
 Dir::Cache "$dir/cache";
 EOF
-# Sources unpacked by a run that stopped would be unpacked again.
-rm -rf "$dir/src"
-mkdir -p "$dir/sources" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/src"
+# The sources are built where no space is: MPFR's configure refuses a path
+# with one, as DIR may have.
+work=$(mktemp -d "${TMPDIR:-/tmp}/target-mpfr.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$dir/sources" "$dir/lists/partial" "$dir/cache/archives/partial" "$work/src"
 for f in /etc/apt/sources.list.d/*.sources; do
 	[ -e "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$dir/sources/${f##*/}"
 done
@@ -78,10 +80,10 @@ apt-get update -q
 # Upstream's tarballs alone, checked against Debian's sums, as the mirror CI
 # reaches lacks the Debian part of Debian 13's mpfr4.  Debian 12's mpfr4 has
 # no patches, and gmp's touch its make files, printf and mpz, never mini-gmp.
-(cd "$dir/src" && apt-get source -q --tar-only gmp mpfr4)
+(cd "$work/src" && apt-get source -q --tar-only gmp mpfr4)
 for p in gmp mpfr4; do
-	mkdir "$dir/src/$p-upstream"
-	tar -xf "$dir/src/${p}_"*.orig.tar.* -C "$dir/src/$p-upstream" --strip-components=1
+	mkdir "$work/src/$p-upstream"
+	tar -xf "$work/src/${p}_"*.orig.tar.* -C "$work/src/$p-upstream" --strip-components=1
 done
 
 host=$triple
@@ -95,13 +97,13 @@ if [ "$triple" = wasm32-wasi ]; then
 	host=wasm32-unknown-wasi options=--disable-thread-safe
 	export LIBS=-lwasi-emulated-signal CFLAGS="${CFLAGS:-} -D_WASI_EMULATED_SIGNAL"
 fi
-mpfr=$(echo "$dir/src"/mpfr4-*/)
+mpfr=$(echo "$work/src"/mpfr4-*/)
 # configure and libtool under dash take a fifth less time than under bash, and
 # a build made once needs no dependency tracking.
 # shellcheck disable=SC2086
-(cd "$mpfr" && CONFIG_SHELL=/bin/dash ./configure -q --host="$host" --prefix="$dir/usr" \
+(cd "$mpfr" && CONFIG_SHELL=/bin/dash ./configure -q --host="$host" --prefix="$work/usr" \
     --disable-shared --disable-dependency-tracking \
-    $options --with-mini-gmp="$(echo "$dir/src"/gmp-*/mini-gmp)")
+    $options --with-mini-gmp="$(echo "$work/src"/gmp-*/mini-gmp)")
 
 # The suite calls few of MPFR's functions: those and all they call are built,
 # with mini-gmp and MPFR's glue to it, not the whole of MPFR, the most of the
@@ -187,7 +189,7 @@ build_needed() {
 	    cp "$mpfr/src/libmpfr.a" "$dir/usr/lib/" &&
 	    cp "$mpfr/src/mpfr.h" "$mpfr/src/mpf2mpfr.h" "$mpfr/src/mini-gmp.h" "$dir/usr/include/"
 }
-build_needed || (cd "$mpfr" && make -s -j "$(nproc)" && make -s install)
+build_needed || { (cd "$mpfr" && make -s -j "$(nproc)" && make -s install) && cp -R "$work/usr" "$dir/"; }
 # mpfr.h includes mini-gmp.h, installed beside it, only where
 # MPFR_USE_MINI_GMP is defined, and names a gmp_randstate_t that mini-gmp
 # lacks: both as MPFR's doc/mini-gmp gives them.
