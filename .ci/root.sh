@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # CI in a Debian 12 root of its own, so that its verdict is not the
 # machine's: made in build-ci-root by release/debian-root.sh holding exactly
-# what .ci/packages.sh names, and .ci/run run there on a clone of this
-# checkout's commit at "/build/a b/kwadrat-VERSION", named as an unpacked
-# source release is, under a folder with a space.  The host needs mmdebstrap
-# alone, which this installs where it is missing.
+# what the tables of .ci/run name (.ci/run --packages), and .ci/run run
+# there on a clone of this checkout's commit at "/build/a b/kwadrat-VERSION",
+# named as an unpacked source release is, under a folder with a space.  The
+# host needs mmdebstrap alone, which this installs where it is missing.
 #
 # The root's mounts (itself, onto itself, for the roots made inside it;
 # /proc, /sys, a /dev with its /dev/shm, and a /tmp) are made in a mount
@@ -93,15 +93,12 @@ if ! command -v mmdebstrap >/dev/null; then
 	    fail "cannot install mmdebstrap"
 fi
 started_at=$(date +%s)
-{
-	read -r arches
-	mapfile -t packages
-} < <(bash .ci/packages.sh)
-[ "${#packages[@]}" -gt 0 ] || fail ".ci/packages.sh names no package"
-echo "==== CI's root: Debian 12 ($arches), ${#packages[@]} packages, in $root"
+mapfile -t packages < <(bash .ci/run --packages)
+[ "${#packages[@]}" -gt 0 ] || fail "the tables of .ci/run name no package for its root"
+echo "==== CI's root: Debian 12, ${#packages[@]} packages, in $root"
 # The clone of the last run goes first: the root is checked as made.
 rm -rf "$root/build"
-sh release/debian-root.sh -a "$arches" bookworm "$root" "${packages[@]}" ||
+sh release/debian-root.sh bookworm "$root" "${packages[@]}" ||
     fail "CI's root cannot be made"
 echo "==== CI's root made in $(($(date +%s) - started_at)) s"
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||

@@ -10,8 +10,8 @@
 #
 #   target-mpfr.sh DEBIAN_ARCH|mini-gmp TRIPLE DIR
 #
-# A DEBIAN_ARCH must already be added with dpkg --add-architecture and its
-# lists fetched.  Needs root for nothing else.
+# Needs root for nothing, and changes nothing of this machine's apt: what it
+# fetches, it fetches by the machine's sources into DIR.
 set -eu
 arch=$1 triple=$2 dir=$3
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,18 +19,34 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 [ -e "$dir/.complete" ] && exit 0
 
+# apt of this machine's sources, of TYPE (deb, deb-src), but with its lists,
+# cache and packages in DIR/apt, for the architecture ARCH where given: so
+# set in a file of settings, as DIR may hold a space, at which an -o
+# option of apt's would be split.
+#   own_apt TYPE [ARCH]
+own_apt() {
+	mkdir -p "$dir/apt/sources" "$dir/apt/lists/partial" "$dir/apt/cache/archives/partial"
+	: >"$dir/apt/status"
+	cat >"$dir/apt/apt.conf" <<-EOF
+	Dir::Etc::SourceList "$dir/apt/sources.list";
+	Dir::Etc::SourceParts "$dir/apt/sources";
+	Dir::State::Lists "$dir/apt/lists";
+	Dir::State::status "$dir/apt/status";
+	Dir::Cache "$dir/apt/cache";
+	EOF
+	[ -z "${2:-}" ] || printf 'APT::Architecture "%s";\nAPT::Architectures { "%s"; };\n' "$2" "$2" >>"$dir/apt/apt.conf"
+	for f in /etc/apt/sources.list.d/*.sources; do
+		[ -e "$f" ] && sed "s/^Types: deb\$/Types: $1/" "$f" >"$dir/apt/sources/${f##*/}"
+	done
+	sed -n "s/^deb /$1 /p" /etc/apt/sources.list >"$dir/apt/sources.list" 2>/dev/null || :
+	export APT_CONFIG="$dir/apt/apt.conf"
+	apt-get update -q
+}
+
 if [ "$arch" != mini-gmp ]; then
-	# The lists of that architecture alone: apt parses every architecture's
-	# at each call where its cache is off (as in Debian's container images).
-	apt="-o APT::Architectures=$arch"
-	# shellcheck disable=SC2086
-	apt-cache $apt show "libmpfr-dev:$arch" >/dev/null 2>&1 || {
-		echo "target-mpfr.sh: no libmpfr-dev:$arch: dpkg --add-architecture $arch and apt-get update, or take mini-gmp" >&2
-		exit 1
-	}
-	# shellcheck disable=SC2086
-	(cd "$dir" && apt-get $apt download -q \
-	    "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch")
+	own_apt deb "$arch" >"$dir/apt.log" 2>&1 &&
+	    (cd "$dir" && apt-get download -q "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch") ||
+	    { cat "$dir/apt.log" >&2; echo "target-mpfr.sh: no libmpfr-dev:$arch here, or take mini-gmp" >&2; exit 1; }
 	for deb in "$dir"/*.deb; do
 		dpkg -x "$deb" "$dir"
 	done
@@ -58,25 +74,12 @@ export CC AR RANLIB
 # Flags of its own replace configure's -O2.
 [ -z "$toolchain_flags" ] || export CFLAGS="$toolchain_flags -O2"
 
-# The host's own sources, for source packages, in a file of settings: DIR
-# may hold a space, at which an -o option of apt's would be split.
-cat >"$dir/apt.conf" <<EOF
-Dir::Etc::SourceList "$dir/sources.list";
-Dir::Etc::SourceParts "$dir/sources";
-Dir::State::Lists "$dir/lists";
-Dir::Cache "$dir/cache";
-EOF
 # The sources are built where no space is: MPFR's configure refuses a path
 # with one, as DIR may have.
 work=$(mktemp -d "${TMPDIR:-/tmp}/target-mpfr.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$dir/sources" "$dir/lists/partial" "$dir/cache/archives/partial" "$work/src"
-for f in /etc/apt/sources.list.d/*.sources; do
-	[ -e "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$dir/sources/${f##*/}"
-done
-sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$dir/sources.list" 2>/dev/null || :
-export APT_CONFIG="$dir/apt.conf"
-apt-get update -q
+mkdir "$work/src"
+own_apt deb-src
 # Upstream's tarballs alone, checked against Debian's sums, as the mirror CI
 # reaches lacks the Debian part of Debian 13's mpfr4.  Debian 12's mpfr4 has
 # no patches, and gmp's touch its make files, printf and mpz, never mini-gmp.
