@@ -56,9 +56,19 @@ done
 
 crlf=OFF
 case $program in *.exe) crlf=ON ;; esac
-emulator=$(cached CMAKE_CROSSCOMPILING_EMULATOR | tr ';' ' ')
-# shellcheck disable=SC2086
-solves $emulator "$program"
+# A list of CMake's: its words may hold spaces, as the checkout's path may.
+emulator=$(cached CMAKE_CROSSCOMPILING_EMULATOR)
+# Runs solves on PROGRAM through the build's emulator.
+emulated_solves() {
+	set -f
+	IFS=';'
+	# shellcheck disable=SC2086
+	set -- $emulator "$1"
+	unset IFS
+	set +f
+	solves "$@"
+}
+emulated_solves "$program"
 echo "${archive##*/}: its ${program#"$top"/} solves 1 -3 2 as it must"
 
 if [ "$program" = "$top/bin/kwadrat" ]; then
@@ -71,7 +81,7 @@ if [ "$program" = "$top/bin/kwadrat" ]; then
 	mkdir "$root"
 	cp "$program" "$root/kwadrat"
 	if [ -n "$emulator" ]; then
-		solves "${emulator%% *}" "$root/kwadrat"
+		solves "${emulator%%;*}" "$root/kwadrat"
 	elif [ "$(id -u)" -eq 0 ]; then
 		solves chroot "$root" /kwadrat
 	else
@@ -92,8 +102,7 @@ for deb in "$build"/kwadrat_*.deb; do
 	done
 	rm -rf "$build/deb-root"
 	dpkg-deb -x "$deb" "$build/deb-root"
-	# shellcheck disable=SC2086
-	solves $emulator "$build/deb-root/usr/bin/kwadrat"
+	emulated_solves "$build/deb-root/usr/bin/kwadrat"
 	echo "${deb##*/}: lintian passes it; its program ($(dpkg-deb -f "$deb" Depends)) solves 1 -3 2"
 done
 
