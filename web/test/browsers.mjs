@@ -95,7 +95,7 @@ export function readCases(file) {
 	let current = null;
 	for (const line of readFileSync(file, 'utf8').split('\n')) {
 		if (line.startsWith('== ')) {
-			current = { name: line.slice(3), typed: '', stdout: null, status: 0, stderr: '', lines: [] };
+			current = { name: line.slice(3), typed: '', stdin: null, stdout: null, status: 0, stderr: '', lines: [] };
 			cases.push(current);
 		} else if (current === null) {
 			continue;
@@ -103,8 +103,12 @@ export function readCases(file) {
 			current = null;
 		} else if (line.startsWith('in:')) {
 			current.typed = unescape(line.replace(/^in: ?/, ''));
+		} else if (line.startsWith('stdin: ')) {
+			current.stdin = line.slice('stdin: '.length);
 		} else if (line.startsWith('stdout: ')) {
 			current.stdout = line.slice('stdout: '.length);
+		} else if (line.startsWith('windows stderr: ')) {
+			continue;
 		} else if (line.startsWith('status: ')) {
 			current.status = Number(line.slice('status: '.length));
 		} else if (line.startsWith('stderr: ')) {

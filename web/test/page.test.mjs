@@ -347,7 +347,8 @@ for (const name of chosenBrowsers()) {
 		});
 
 		for (const c of cases) {
-			const skip = c.stdout ? `a page has no ${c.stdout} standard output (the console's case alone)` : false;
+			const skip = c.stdin ? `a page has no ${c.stdin} standard input (the console's case alone)`
+				: c.stdout ? `a page has no ${c.stdout} standard output (the console's case alone)` : false;
 			test(`dialogue: ${c.name}`, { skip }, async () => {
 				const { page, problems } = await opened(browser);
 				const pieces = await typeIn(page, c.typed);
