@@ -1,10 +1,12 @@
 #!/bin/sh
 # Gathers the releases of the build folders given, as a releaser does, with
-# a throwaway key made in a temporary GNUPGHOME; verifies SHA256SUMS.asc
-# with gpg, gpgv and sqv and the files with sha256sum, as doc/releases.md
-# tells a user to; then shows that a changed artifact fails sha256sum, that
-# a changed line of SHA256SUMS fails every signature check, and that the SBOM
-# check refuses a changed sum and a field CycloneDX 1.6 does not have.
+# a throwaway key made in a temporary GNUPGHOME (throwaway-key.sh); verifies
+# SHA256SUMS.asc with gpg, gpgv and sqv and the files with sha256sum, as
+# doc/releases.md tells a user to, and that rebuild.sh, given that key,
+# takes each buildinfo; then shows that a changed artifact fails sha256sum,
+# that a changed line of SHA256SUMS fails every signature check, and that
+# the SBOM check refuses a changed sum and a field CycloneDX 1.6 does not
+# have.
 #
 #   release-signed.sh BUILD_DIR...
 set -eu
@@ -29,16 +31,12 @@ refuses() {
 }
 
 rm -rf "$work"
-mkdir -p "$work/gnupg"
-chmod 700 "$work/gnupg"
-export GNUPGHOME="$work/gnupg"
+mkdir -p "$work"
+export GNUPGHOME="$work/key/gnupg"
 # The agent gpg starts for the key ends with this script, however it ends.
 trap 'gpgconf --kill gpg-agent' EXIT
-gpg --batch --passphrase '' --quick-gen-key 'kwadrat CI throwaway <ci@kwadrat.invalid>' ed25519 sign 1d \
-    2>"$work/key.log" || { cat "$work/key.log"; fail "gpg makes no key"; }
-key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
-gpg --batch --export "$key" >"$work/key.gpg"
-gpg --batch --armor --export "$key" >"$work/key.asc"
+key=$(sh "$src/.ci/throwaway-key.sh" "$work/key")
+cp "$work/key/key.gpg" "$work/key/key.asc" "$work/"
 
 builds=
 for build; do builds="$builds $(cd "$build" && pwd)"; done
@@ -51,6 +49,15 @@ gpg --batch --verify "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 gpgv --keyring "$work/key.gpg" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 sqv --keyring "$work/key.asc" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 echo "SHA256SUMS: signed by $key, verified by gpg, gpgv and sqv"
+
+# rebuild.sh takes each record of the release, as signed, with the key:
+# its signature, sum, fields and settings pass, and it goes on to make the
+# root, here from a mirror it cannot reach.
+for info in "$release"/*.buildinfo; do
+	refuses "${info##*/} from a mirror it cannot reach" 'Failed to fetch http://127.0.0.1:9/' \
+	    sh "$src/release/rebuild.sh" -k "$work/rebuild-root" -K "$work/key.asc" "$info" http://127.0.0.1:9/debian
+	grep "${info##*/} as .* lists it" "$work/refused.log"
+done
 
 # A changed artifact: one byte of the first program's archive or package.
 changed=$work/changed-artifact

@@ -39,6 +39,11 @@ listed() {
 	sed -n "s/^$1 //p" "$manifest"
 }
 
+unrecordable=$(listed unrecordable)
+[ -z "$unrecordable" ] ||
+    fail "the build sets $unrecordable, which a release cannot record (release/cmake-options.table): configure it without"
+listed option | sh "$here/cmake-options.sh" >/dev/null ||
+    fail "a rebuild would refuse the build's settings: configure it with those release/cmake-options.table takes"
 toolchain=$(listed toolchain)
 packages=$(awk -v t="${toolchain:--}" '$1 == t { $1 = ""; print }' "$here/packages")
 [ -n "$packages" ] || fail "release/packages has no line for the toolchain ${toolchain:--}: add what its root needs"
