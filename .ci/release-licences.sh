@@ -28,8 +28,7 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 	[ -f "$archive" ] || continue
 	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
 	linked=
-	[ ! -f "$info" ] || linked=$(sed -n '/^Linked-Packages:/,/^[^ ]/s/^ //p' "$info" |
-	    sed -n "s/^${archive##*/}: //p" | sed 's/, /\n/g')
+	[ ! -f "$info" ] || linked=$(sh "$src/release/buildinfo.sh" linked "$info" "${archive##*/}")
 	[ -n "$linked" ] || linked=$(sh "$src/release/linked-packages.sh" "$build/kwadrat.linked" "$src" |
 	    awk '{ printf "%s:%s (= %s)\n", $1, $5, $2 }')
 	[ -n "$linked" ] || fail "no package is known to be linked into ${archive##*/}'s program"

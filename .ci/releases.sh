@@ -26,6 +26,9 @@ if [ "${1:-}" = -k ]; then
 	shift
 fi
 
+# A release's publisher, which says it is a test's: nobody reads its mail.
+publisher='kwadrat CI test release never published <ci-test@kwadrat.invalid>'
+
 folder() {
 	if [ "$1" = - ]; then echo "$PWD/build-release"; else echo "$PWD/build-release-$1"; fi
 }
@@ -35,7 +38,8 @@ released() {
 	rm -rf "$dir"
 	toolchain=
 	[ "$1" = - ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake
-	cmake -S . -B "$dir" $toolchain -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF &&
+	cmake -S . -B "$dir" $toolchain -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
+	    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" &&
 	    cmake --build "$dir" --target release || return 1
 	sh .ci/release-archive.sh "$dir" || return 1
 	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1

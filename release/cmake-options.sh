@@ -73,7 +73,7 @@ function valid(kind, value,    words, n, i) {
 		return value ~ /^(ON|OFF|AUTO)$/
 	# "Name <address>": nothing a shell, make or awk would read as its own.
 	if (kind == "contact")
-		return value ~ /^[^][$`"\\;|&<>(){}*?!~#%^=]+ <[A-Za-z0-9._+-]+@[A-Za-z0-9.-]+>$/
+		return value ~ /^[^],[$`"\\;|&<>(){}*?!~#%^=]+ <[A-Za-z0-9._+-]+@[A-Za-z0-9.-]+>$/
 	fail("cmake-options.table gives " kind ", which is no kind of value")
 }
 BEGIN {

@@ -30,7 +30,7 @@ for build; do
 	[ $# -eq 1 ] && [ -f "$1" ] || fail "$build holds no buildinfo, or more than one"
 	info=$1
 	cp "$info" "$release/"
-	sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ //p' "$info" | while read -r sum _ file; do
+	sh "$here/buildinfo.sh" lines "$info" Checksums-Sha256 | while read -r sum _ file; do
 		[ ! -e "$release/${file##*/}" ] || fail "${file##*/} is in two builds"
 		cp "$build/$file" "$release/"
 		echo "$sum  ${file##*/}" | (cd "$release" && sha256sum --quiet -c -) ||

@@ -99,12 +99,13 @@ else
 	echo "rebuild.sh: -U: $given is taken with no signature to vouch for it; only the settings cmake-options.table takes are passed to CMake"
 fi
 
-# A field's value (none if it is given twice), and a multi-line field's lines.
+# A field's value (none unless it is given once), and a multi-line field's
+# lines, as buildinfo.sh reads them.
 field() {
-	sed -n "s/^$1: *//p" "$info" | awk 'NR == 1 { value = $0 } END { if (NR == 1) print value }'
+	sh "$here/buildinfo.sh" field "$info" "$1" 2>/dev/null || :
 }
 lines() {
-	awk -v name="$1:" '/^[^ ]/ { inside = $1 == name; next } inside { sub(/^ /, ""); print }' "$info"
+	sh "$here/buildinfo.sh" lines "$info" "$1" || fail "$given is no buildinfo"
 }
 # Fails unless every line of VALUE is a whole match of PATTERN (grep -E).
 shaped() {

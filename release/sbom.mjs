@@ -14,6 +14,7 @@
 // an SBOM is refused that names a file not in the folder, leaves one out or
 // gives one another sum.  NODE_MODULES is where `npm ci` put
 // release/sbom/package-lock.json's packages.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -36,20 +37,10 @@ function fail(message) {
 }
 const sha256 = (file) => createHash('sha256').update(readFileSync(file)).digest('hex');
 
-// A buildinfo's fields, each a string, a multi-line one's lines as an array.
+// A buildinfo's fields, as buildinfo.sh reads them: each a string, a
+// multi-line one's lines as an array.
 function fields(file) {
-	const parsed = {};
-	let last;
-	for (const line of readFileSync(file, 'utf8').split('\n')) {
-		if (line.startsWith(' ') && last !== undefined) {
-			parsed[last].push(line.trim());
-		} else if (line.includes(':')) {
-			last = line.slice(0, line.indexOf(':'));
-			const value = line.slice(line.indexOf(':') + 1).trim();
-			parsed[last] = value === '' ? [] : value;
-		}
-	}
-	return parsed;
+	return JSON.parse(execFileSync('sh', [join(here, 'buildinfo.sh'), 'json', file], { encoding: 'utf8' }));
 }
 
 // release/licences.table: a Debian package's licence, by the first row
