@@ -5,8 +5,8 @@
 # doc/releases.md tells a user to, and that rebuild.sh, given that key,
 # takes each buildinfo; then shows that a changed artifact fails sha256sum,
 # that a changed line of SHA256SUMS fails every signature check, and that
-# the SBOM check refuses a changed sum and a field CycloneDX 1.6 does not
-# have.
+# the SBOM check refuses a changed sum, a field CycloneDX 1.6 does not have
+# and a dependency on no component.
 #
 #   release-signed.sh BUILD_DIR...
 set -eu
@@ -80,15 +80,15 @@ refuses "a changed line of SHA256SUMS (gpgv)" 'BAD signature' \
 refuses "a changed line of SHA256SUMS (sqv)" 'manipulated' \
     sqv --keyring "$work/key.asc" "$lines/SHA256SUMS.asc" "$lines/SHA256SUMS"
 
-# The SBOM with the first artifact's sum changed, and with a field of its
-# own: sbom.mjs check refuses both.
+# The SBOM with the first artifact's sum changed, with a field of its own,
+# and with a dependency on no component: sbom.mjs check refuses each.
 modules=$work/sbom-modules
 mkdir -p "$modules"
 cp "$src/release/sbom/package.json" "$src/release/sbom/package-lock.json" "$modules/"
 (cd "$modules" && npm ci --omit=optional --ignore-scripts --no-audit --no-fund --loglevel=error \
     --update-notifier=false)
 bom=$(cd "$release" && echo kwadrat-*.cdx.json)
-for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6'; do
+for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6' ref:'which is no component.s bom-ref'; do
 	reason=${change#*:} change=${change%%:*}
 	tampered=$work/sbom-$change
 	cp -r "$release" "$tampered"
@@ -98,6 +98,8 @@ for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6'; do
 		const bom = JSON.parse(fs.readFileSync(file, "utf8"));
 		if (change === "sum")
 			bom.components[0].hashes[0].content = "0".repeat(64);
+		else if (change === "ref")
+			bom.dependencies[1].dependsOn.push("nothing");
 		else
 			bom.components[0].signedBy = "nobody";
 		fs.writeFileSync(file, JSON.stringify(bom));
