@@ -4,7 +4,8 @@
 # the third-party code in its program, and that notice names every package
 # the buildinfo lists as linked into it (or, for a build whose buildinfo
 # does not record it, whose files its link read), at that version, with the whole of
-# that package's copyright file; a program holding glibc is told the source
+# that package's copyright file, and says a file of it the link took (from
+# the linker's map); a program holding glibc is told the source
 # of that glibc and how to relink.  licences.sh's table agrees with the
 # copyright file of every package of it installed here, and refuses a row
 # naming a licence its package's copyright file does not show.
@@ -60,6 +61,14 @@ process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));'
 		# as it has are found in the notice in its order.
 		awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { i++ } END { exit i < n }' \
 		    "$copyright" "$notice" || fail "${archive##*/}'s notice leaves out some of $copyright"
+		# The link took a file of it: the notice says which, from the map.
+		took=$(sed -n '/^The link took these files/,/^Their copyright files follow/p' "$notice" |
+		    grep -o '^  /[^: ]*' | sed 's/^ *//')
+		[ -n "$took" ] || fail "${archive##*/}'s notice does not say what the link took"
+		# Each path as on a merged /usr, whichever way the package gives it.
+		merged='s|^/usr/|/|; s|^|/usr|'
+		dpkg -L "$name" | sed "$merged" | grep -qxF "$(echo "$took" | sed "$merged")" ||
+		    fail "${archive##*/}'s notice names $name, of which the link took no file"
 		echo "${archive##*/}: $name $version and its copyright file"
 		case $name in libc6-dev | libc6-dev-*-cross | libc6.1-dev | libc6.1-dev-*-cross)
 			said=$(tr '\n' ' ' <"$notice")

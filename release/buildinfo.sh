@@ -17,7 +17,7 @@
 #   Security-Contact where the release's security faults are reported
 #   CMake-Options    the build's settings, as rebuild.sh passes them again
 #   Linked-Packages  for each artifact, the packages of the files the linker
-#                    read to make the program it holds (see linked.sh)
+#                    took to make the program it holds (see linked.sh)
 #
 #   buildinfo.sh field BUILDINFO NAME
 #   buildinfo.sh lines BUILDINFO NAME

@@ -160,6 +160,27 @@ packages for that).
 EOF
 fi
 
+# What the link took, as the linker's map tells it (linked.sh): each object
+# file whole, and of each archive the members named.
+cat <<EOF
+
+The link took these files of theirs: each object file whole, and of each
+archive the members named.
+
+EOF
+tab=$(printf '\t')
+cut -f 1 "$build/kwadrat.linked" | grep -v "^$(cd "$src" && pwd)/" | while IFS= read -r file; do
+	case $file in
+	*.a) awk -F "$tab" -v archive="$file" 'BEGIN { line = "  " archive ":" }
+		$1 == archive {
+			if (length(line) + length($2) >= 76) { print line; line = "   " }
+			line = line " " $2
+		}
+		END { print line }' "$build/kwadrat.linked.members" ;;
+	*) echo "  $file" ;;
+	esac
+done
+
 cat <<EOF
 
 Their copyright files follow, as Debian ships them, each once, then the
