@@ -6,7 +6,8 @@
 # does not record it, whose files its link read), at that version, with the whole of
 # that package's copyright file, and says a file of it the link took (from
 # the linker's map); a program holding glibc is told the source
-# of that glibc and how to relink.  licences.sh's table agrees with the
+# of that glibc and how to relink, and a release's is made its publisher's
+# written offer of that source.  licences.sh's table agrees with the
 # copyright file of every package of it installed here, and refuses a row
 # naming a licence its package's copyright file does not show.
 #
@@ -76,6 +77,13 @@ process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));'
 			    fail "${archive##*/}'s notice does not say which glibc source it holds"
 			echo "$said" | grep -q 'To relink the program with a changed glibc, take kwadrat.s source at commit' ||
 			    fail "${archive##*/}'s notice does not say how to relink"
+			publisher=
+			[ ! -f "$info" ] || publisher=$(sh "$src/release/buildinfo.sh" field "$info" Maintainer)
+			if [ -n "$publisher" ]; then
+				echo "$said" | tr -s ' ' | grep -qF "Written offer: for three years from this release, its publisher, $publisher, gives" ||
+				    fail "${archive##*/}'s notice makes no written offer of glibc's source from $publisher"
+				echo "${archive##*/}: a written offer of glibc's source from $publisher"
+			fi
 			echo "${archive##*/}: the source of glibc $version, and how to relink" ;;
 		esac
 	done

@@ -3,7 +3,8 @@
 # a throwaway key made in a temporary GNUPGHOME (throwaway-key.sh); verifies
 # SHA256SUMS.asc with gpg, gpgv and sqv and the files with sha256sum, as
 # doc/releases.md tells a user to, and that rebuild.sh, given that key,
-# takes each buildinfo; then shows that a changed artifact fails sha256sum,
+# takes each buildinfo; tags the commit with the key as a releaser does, and
+# checks the tag with git and the source tarball against it; then shows that a changed artifact fails sha256sum,
 # that a changed line of SHA256SUMS fails every signature check, and that
 # the SBOM check refuses a changed sum, a field CycloneDX 1.6 does not have
 # and a dependency on no component.
@@ -49,6 +50,31 @@ gpg --batch --verify "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 gpgv --keyring "$work/key.gpg" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 sqv --keyring "$work/key.asc" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 echo "SHA256SUMS: signed by $key, verified by gpg, gpgv and sqv"
+
+# The release's commit tagged with the key in a clone, as the releaser tags
+# it: git verify-tag takes the tag, and refuses one made by another key; the
+# source tarball is the one checkout.sh makes of the tag.
+commit=$(sh "$src/release/buildinfo.sh" field "$(ls "$release"/*.buildinfo | head -n 1)" Git-Commit)
+version=$(sh "$src/release/buildinfo.sh" field "$(ls "$release"/*.buildinfo | head -n 1)" Version)
+git clone -q --no-checkout "$src" "$work/tagged"
+tag() {
+	git -C "$work/tagged" -c user.name='kwadrat CI' -c user.email=ci@kwadrat.invalid -c user.signingkey="$1" \
+	    tag -s -m "kwadrat $version" "$2" "$commit"
+}
+tag "$key" "v$version"
+git -C "$work/tagged" verify-tag "v$version"
+git -C "$work/tagged" tag -v "v$version" >/dev/null 2>&1
+sh "$src/release/checkout.sh" "$work/tagged" source "v$version" "kwadrat-$version" "$work/tagged.tar.gz"
+cmp "$work/tagged.tar.gz" "$release/kwadrat-$version.tar.gz" ||
+    fail "kwadrat-$version.tar.gz is not the source of the tag v$version"
+echo "v$version: a tag of $commit signed by $key, verified by git; kwadrat-$version.tar.gz its source, made again the same"
+(
+	export GNUPGHOME="$work/other/gnupg"
+	other=$(sh "$src/.ci/throwaway-key.sh" "$work/other")
+	tag "$other" "v$version-other"
+	gpgconf --kill gpg-agent
+)
+refuses "a tag signed by another key" 'No public key' git -C "$work/tagged" verify-tag "v$version-other"
 
 # rebuild.sh takes each record of the release, as signed, with the key:
 # its signature, sum, fields and settings pass, and it goes on to make the

@@ -264,6 +264,21 @@ function make() {
 			})),
 		};
 	}
+	// The source tarball of the commit, which gather.sh makes beside them.
+	const source = `kwadrat-${version}.tar.gz`;
+	if (!readdirSync(release).includes(source))
+		fail(`${release} holds no source tarball ${source}`);
+	artifacts.push({
+		type: 'file',
+		'bom-ref': source,
+		supplier: { name: supplier.name, contact: [supplier] },
+		name: source,
+		version,
+		description: `the source of kwadrat at commit ${commit}`,
+		hashes: [{ alg: 'SHA-256', content: sha256(join(release, source)) }],
+		licenses: [{ license: { id: 'MIT' } }],
+	});
+	dependencies.push({ ref: source, dependsOn: [] });
 	const sums = artifacts.map((artifact) => `${artifact.hashes[0].content} ${artifact.name}`).sort().join('\n');
 	const bom = {
 		bomFormat: 'CycloneDX',
@@ -294,7 +309,9 @@ function make() {
 				version,
 				description: 'solves one quadratic equation a*x^2 + b*x + c = 0',
 				licenses: [{ license: { id: 'MIT' } }],
-				externalReferences: [{ type: 'security-contact', url: `mailto:${security.email}`,
+				externalReferences: [{ type: 'source-distribution', url: source,
+					comment: `the source at commit ${commit}, beside this SBOM` },
+				{ type: 'security-contact', url: `mailto:${security.email}`,
 					comment: `${security.name}: where security faults are reported privately` }],
 				properties: [{ name: 'kwadrat:git-commit', value: commit }],
 			},
