@@ -14,7 +14,8 @@ fail() {
 }
 # The versions of a few packages in a buildinfo, or in a root.
 recorded() {
-	sed -n 's/^ \(libc6\|gcc-12\|binutils\) (= \(.*\)),*$/\1 \2/p' "$1" | paste -sd ' '
+	sh release/buildinfo.sh lines "$1" Installed-Build-Depends |
+	    sed -n 's/^\(libc6\|gcc-12\|binutils\) (= \(.*\)),*$/\1 \2/p' | paste -sd ' '
 }
 installed() {
 	chroot "$1" dpkg-query -W -f='${Package} ${Version}\n' libc6 gcc-12 binutils | paste -sd ' '
