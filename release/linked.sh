@@ -13,6 +13,8 @@
 #
 #   linked.sh FILE COMPILER ARG...
 set -eu
+# The map in the linker's own words, whatever the build's locale.
+export LC_ALL=C
 file=$1
 shift
 "$@" -Wl,--trace -Wl,-Map="$file.map" >"$file.trace"
