@@ -1,13 +1,19 @@
 """Reads a release's buildinfo with python3-debian's parser, as Debian's
 tools read a .buildinfo, and checks it: the fields deb-buildinfo(5) gives,
-each artifact's size and sums those of the file beside it, every installed
-package at one exact version, and kwadrat's own fields present.
+an Architecture dpkg takes (the target's Debian architecture, or all where
+it has none), each artifact's size and sums those of the file beside it,
+every installed package at one exact version, and kwadrat's own fields
+present; and that release/buildinfo.sh, the module the release's scripts
+read it with, reads every field as python3-debian does.
 
     /usr/bin/python3 check-buildinfo.py BUILDINFO FOLDER
 """
 import email.utils
 import hashlib
+import json
 import os
+import re
+import subprocess
 import sys
 
 from debian import deb822
@@ -16,7 +22,16 @@ DEBIAN_FIELDS = ("Format", "Source", "Binary", "Architecture", "Version",
                  "Checksums-Md5", "Checksums-Sha1", "Checksums-Sha256",
                  "Build-Origin", "Build-Architecture", "Build-Date",
                  "Installed-Build-Depends", "Environment")
-OWN_FIELDS = ("Target", "Build-Suite", "Git-Commit", "CMake-Options", "Linked-Packages")
+OWN_FIELDS = ("Target", "Build-Suite", "Git-Commit", "Maintainer", "Security-Contact",
+              "CMake-Options", "Linked-Packages")
+MODULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "release", "buildinfo.sh")
+
+
+def debian_architecture(triple):
+    """The Debian architecture dpkg-architecture gives a GNU triple, or None."""
+    found = subprocess.run(["dpkg-architecture", "-t", triple, "-q", "DEB_HOST_ARCH"],
+                           capture_output=True, text=True, check=False)
+    return found.stdout.strip() if found.returncode == 0 else None
 
 
 def main(path, folder):
@@ -27,6 +42,25 @@ def main(path, folder):
         problems.append(f"Format {info.get('Format')}, not 1.0")
     if email.utils.parsedate_to_datetime(info["Build-Date"]) is None:
         problems.append(f"Build-Date {info['Build-Date']} is no RFC 2822 date")
+
+    # dpkg takes an architecture of these characters (Dpkg::Arch).
+    architecture = info.get("Architecture", "")
+    if not re.fullmatch(r"[a-zA-Z0-9][a-zA-Z0-9-]*", architecture):
+        problems.append(f"Architecture {architecture} is none dpkg takes")
+    expected = debian_architecture(info.get("Target", "")) or "all"
+    if architecture != expected:
+        problems.append(f"Architecture {architecture}, where Target {info.get('Target')} makes it {expected}")
+
+    # The module's reading, field by field, against python3-debian's.
+    read = json.loads(subprocess.run(["sh", MODULE, "json", path], capture_output=True,
+                                     text=True, check=True).stdout)
+    if list(read) != list(info):
+        problems.append(f"buildinfo.sh reads the fields {list(read)}, python3-debian {list(info)}")
+    for field in info:
+        value = info.get_as_string(field)
+        lines = [line.strip() for line in value.splitlines() if line.strip()]
+        if read.get(field) != (value.strip() if len(lines) <= 1 and "\n" not in value else lines):
+            problems.append(f"buildinfo.sh reads {field} as {read.get(field)!r}, python3-debian as {value!r}")
 
     names = None
     for field, algorithm in (("Checksums-Md5", "md5"), ("Checksums-Sha1", "sha1"),
@@ -60,7 +94,7 @@ def main(path, folder):
     if problems:
         return 1
     print(f"{os.path.basename(path)}: a Debian buildinfo of {', '.join(names)}, "
-          f"{len(installed)} packages installed, read by python3-debian")
+          f"{len(installed)} packages installed, read by python3-debian as by buildinfo.sh")
     return 0
 
 

@@ -14,7 +14,8 @@ fail() {
 }
 # The versions of a few packages in a buildinfo, or in a root.
 recorded() {
-	sed -n 's/^ \(libc6\|gcc-12\|binutils\) (= \(.*\)),*$/\1 \2/p' "$1" | paste -sd ' '
+	sh release/buildinfo.sh lines "$1" Installed-Build-Depends |
+	    sed -n 's/^\(libc6\|gcc-12\|binutils\) (= \(.*\)),*$/\1 \2/p' | paste -sd ' '
 }
 installed() {
 	chroot "$1" dpkg-query -W -f='${Package} ${Version}\n' libc6 gcc-12 binutils | paste -sd ' '
@@ -22,11 +23,20 @@ installed() {
 
 rm -rf "$dir"
 mkdir -p "$dir"
-cmake -S . -B "$dir/build" -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF >"$dir/release.log" 2>&1 &&
+publisher='kwadrat CI test release never published <ci-test@kwadrat.invalid>'
+cmake -S . -B "$dir/build" -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
+    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" >"$dir/release.log" 2>&1 &&
     sh release/release.sh -p "$dir/build" >>"$dir/release.log" 2>&1 ||
     { cat "$dir/release.log"; fail "the release cannot be made in the point release's root"; }
-info=$(echo "$dir"/build/kwadrat-*.buildinfo)
-sh release/rebuild.sh -k "$dir/rebuild-root" "$info" | tee "$dir/rebuild.log"
+# Signed as a releaser signs it, with a throwaway key.
+export GNUPGHOME="$dir/key/gnupg"
+trap 'gpgconf --kill gpg-agent' EXIT
+key=$(sh .ci/throwaway-key.sh "$dir/key")
+mkdir -p "$dir/signed"
+cp "$dir"/build/kwadrat-*.buildinfo "$dir/signed/"
+sh release/sums.sh "$dir/signed" "$key"
+info=$(echo "$dir"/signed/kwadrat-*.buildinfo)
+sh release/rebuild.sh -k "$dir/rebuild-root" -K "$dir/key/key.asc" "$info" | tee "$dir/rebuild.log"
 echo "made in the point release:  $(recorded "$info")"
 echo "made again by rebuild.sh:   $(installed "$dir/rebuild-root")"
 echo "the mirrors' newest:        $(apt-cache madison libc6 gcc-12 binutils |
@@ -38,9 +48,10 @@ kept=$dir/not-a-root
 mkdir -p "$kept"
 echo 'not a root' >"$kept/file"
 status=0
-sh release/rebuild.sh -k "$kept" "$info" >"$dir/kept.log" 2>&1 || status=$?
+sh release/rebuild.sh -k "$kept" -K "$dir/key/key.asc" "$info" >"$dir/kept.log" 2>&1 || status=$?
 cat "$dir/kept.log"
-[ "$status" -eq 2 ] || fail "rebuild.sh -k takes a folder holding a file (status $status)"
+[ "$status" -eq 2 ] && grep -q 'not empty and no root made here' "$dir/kept.log" ||
+    fail "rebuild.sh -k takes a folder holding a file, or refuses it for another reason (status $status)"
 [ "$(cat "$kept/file")" = 'not a root' ] && [ "$(ls -A "$kept")" = file ] ||
     fail "rebuild.sh -k changed a folder it did not make"
 echo "rebuild.sh -k refuses a folder it did not make and leaves it as it was"

@@ -4,8 +4,10 @@
 # the third-party code in its program, and that notice names every package
 # the buildinfo lists as linked into it (or, for a build whose buildinfo
 # does not record it, whose files its link read), at that version, with the whole of
-# that package's copyright file; a program holding glibc is told the source
-# of that glibc and how to relink.  licences.sh's table agrees with the
+# that package's copyright file, and says a file of it the link took (from
+# the linker's map); a program holding glibc is told the source
+# of that glibc and how to relink, and a release's is made its publisher's
+# written offer of that source.  licences.sh's table agrees with the
 # copyright file of every package of it installed here, and refuses a row
 # naming a licence its package's copyright file does not show.
 #
@@ -28,8 +30,7 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 	[ -f "$archive" ] || continue
 	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
 	linked=
-	[ ! -f "$info" ] || linked=$(sed -n '/^Linked-Packages:/,/^[^ ]/s/^ //p' "$info" |
-	    sed -n "s/^${archive##*/}: //p" | sed 's/, /\n/g')
+	[ ! -f "$info" ] || linked=$(sh "$src/release/buildinfo.sh" linked "$info" "${archive##*/}")
 	[ -n "$linked" ] || linked=$(sh "$src/release/linked-packages.sh" "$build/kwadrat.linked" "$src" |
 	    awk '{ printf "%s:%s (= %s)\n", $1, $5, $2 }')
 	[ -n "$linked" ] || fail "no package is known to be linked into ${archive##*/}'s program"
@@ -61,6 +62,14 @@ process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));'
 		# as it has are found in the notice in its order.
 		awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { i++ } END { exit i < n }' \
 		    "$copyright" "$notice" || fail "${archive##*/}'s notice leaves out some of $copyright"
+		# The link took a file of it: the notice says which, from the map.
+		took=$(sed -n '/^The link took these files/,/^Their copyright files follow/p' "$notice" |
+		    grep -o '^  /[^: ]*' | sed 's/^ *//')
+		[ -n "$took" ] || fail "${archive##*/}'s notice does not say what the link took"
+		# Each path as on a merged /usr, whichever way the package gives it.
+		merged='s|^/usr/|/|; s|^|/usr|'
+		dpkg -L "$name" | sed "$merged" | grep -qxF "$(echo "$took" | sed "$merged")" ||
+		    fail "${archive##*/}'s notice names $name, of which the link took no file"
 		echo "${archive##*/}: $name $version and its copyright file"
 		case $name in libc6-dev | libc6-dev-*-cross | libc6.1-dev | libc6.1-dev-*-cross)
 			said=$(tr '\n' ' ' <"$notice")
@@ -68,6 +77,13 @@ process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));'
 			    fail "${archive##*/}'s notice does not say which glibc source it holds"
 			echo "$said" | grep -q 'To relink the program with a changed glibc, take kwadrat.s source at commit' ||
 			    fail "${archive##*/}'s notice does not say how to relink"
+			publisher=
+			[ ! -f "$info" ] || publisher=$(sh "$src/release/buildinfo.sh" field "$info" Maintainer)
+			if [ -n "$publisher" ]; then
+				echo "$said" | tr -s ' ' | grep -qF "Written offer: for three years from this release, its publisher, $publisher, gives" ||
+				    fail "${archive##*/}'s notice makes no written offer of glibc's source from $publisher"
+				echo "${archive##*/}: a written offer of glibc's source from $publisher"
+			fi
 			echo "${archive##*/}: the source of glibc $version, and how to relink" ;;
 		esac
 	done

@@ -46,12 +46,20 @@ git clone -q . "$again/src"
 ) >"$again/reprotest.log" 2>&1 || { cat "$again/reprotest.log"; fail "reprotest finds the artifacts unreproducible"; }
 sed -n '/^Reproduction successful/,$p' "$again/reprotest.log"
 
-tampered=$again/tampered.buildinfo
+# A record with a wrong sum, signed as a publisher would sign it by mistake:
+# taken, as the key is the one named, and the archive found to differ.
+tampered=$again/tampered/${info##*/}
+mkdir -p "$again/tampered"
 archive=$(cd "$first" && echo kwadrat-*.tar.gz)
 sed "/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} \([0-9]* $archive\)$/ $(printf %064d 0) \1/" "$info" >"$tampered"
 ! cmp -s "$info" "$tampered" || fail "no sum of $archive in $info to change"
+# releases.sh's throwaway key.
+keys=$PWD/build-releases/key
+export GNUPGHOME="$keys/gnupg"
+trap 'gpgconf --kill gpg-agent' EXIT
+sh release/sums.sh "$again/tampered" "$(cat "$keys/fingerprint")"
 status=0
-sh release/rebuild.sh -k "$root" "$tampered" >"$again/tampered.log" 2>&1 || status=$?
+sh release/rebuild.sh -k "$root" -K "$keys/key.asc" "$tampered" >"$again/tampered.log" 2>&1 || status=$?
 cat "$again/tampered.log"
 [ "$status" -eq 1 ] && tail -n 1 "$again/tampered.log" | grep -qx "differs: $archive" ||
     fail "rebuild.sh takes a buildinfo with $archive's sum changed (status $status)"

@@ -1,10 +1,13 @@
 #!/bin/sh
 # Gathers the releases of the build folders given, as a releaser does, with
-# a throwaway key made in a temporary GNUPGHOME; verifies SHA256SUMS.asc
-# with gpg, gpgv and sqv and the files with sha256sum, as doc/releases.md
-# tells a user to; then shows that a changed artifact fails sha256sum, that
-# a changed line of SHA256SUMS fails every signature check, and that the SBOM
-# check refuses a changed sum and a field CycloneDX 1.6 does not have.
+# a throwaway key made in a temporary GNUPGHOME (throwaway-key.sh); verifies
+# SHA256SUMS.asc with gpg, gpgv and sqv and the files with sha256sum, as
+# doc/releases.md tells a user to, and that rebuild.sh, given that key,
+# takes each buildinfo; tags the commit with the key as a releaser does, and
+# checks the tag with git and the source tarball against it; then shows that a changed artifact fails sha256sum,
+# that a changed line of SHA256SUMS fails every signature check, and that
+# the SBOM check refuses a changed sum, a field CycloneDX 1.6 does not have
+# and a dependency on no component.
 #
 #   release-signed.sh BUILD_DIR...
 set -eu
@@ -29,16 +32,12 @@ refuses() {
 }
 
 rm -rf "$work"
-mkdir -p "$work/gnupg"
-chmod 700 "$work/gnupg"
-export GNUPGHOME="$work/gnupg"
+mkdir -p "$work"
+export GNUPGHOME="$work/key/gnupg"
 # The agent gpg starts for the key ends with this script, however it ends.
 trap 'gpgconf --kill gpg-agent' EXIT
-gpg --batch --passphrase '' --quick-gen-key 'kwadrat CI throwaway <ci@kwadrat.invalid>' ed25519 sign 1d \
-    2>"$work/key.log" || { cat "$work/key.log"; fail "gpg makes no key"; }
-key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
-gpg --batch --export "$key" >"$work/key.gpg"
-gpg --batch --armor --export "$key" >"$work/key.asc"
+key=$(sh "$src/.ci/throwaway-key.sh" "$work/key")
+cp "$work/key/key.gpg" "$work/key/key.asc" "$work/"
 
 builds=
 for build; do builds="$builds $(cd "$build" && pwd)"; done
@@ -51,6 +50,40 @@ gpg --batch --verify "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 gpgv --keyring "$work/key.gpg" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 sqv --keyring "$work/key.asc" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 echo "SHA256SUMS: signed by $key, verified by gpg, gpgv and sqv"
+
+# The release's commit tagged with the key in a clone, as the releaser tags
+# it: git verify-tag takes the tag, and refuses one made by another key; the
+# source tarball is the one checkout.sh makes of the tag.
+commit=$(sh "$src/release/buildinfo.sh" field "$(ls "$release"/*.buildinfo | head -n 1)" Git-Commit)
+version=$(sh "$src/release/buildinfo.sh" field "$(ls "$release"/*.buildinfo | head -n 1)" Version)
+git clone -q --no-checkout "$src" "$work/tagged"
+tag() {
+	git -C "$work/tagged" -c user.name='kwadrat CI' -c user.email=ci@kwadrat.invalid -c user.signingkey="$1" \
+	    tag -s -m "kwadrat $version" "$2" "$commit"
+}
+tag "$key" "v$version"
+git -C "$work/tagged" verify-tag "v$version"
+git -C "$work/tagged" tag -v "v$version" >/dev/null 2>&1
+sh "$src/release/checkout.sh" "$work/tagged" source "v$version" "kwadrat-$version" "$work/tagged.tar.gz"
+cmp "$work/tagged.tar.gz" "$release/kwadrat-$version.tar.gz" ||
+    fail "kwadrat-$version.tar.gz is not the source of the tag v$version"
+echo "v$version: a tag of $commit signed by $key, verified by git; kwadrat-$version.tar.gz its source, made again the same"
+(
+	export GNUPGHOME="$work/other/gnupg"
+	other=$(sh "$src/.ci/throwaway-key.sh" "$work/other")
+	tag "$other" "v$version-other"
+	gpgconf --kill gpg-agent
+)
+refuses "a tag signed by another key" 'No public key' git -C "$work/tagged" verify-tag "v$version-other"
+
+# rebuild.sh takes each record of the release, as signed, with the key:
+# its signature, sum, fields and settings pass, and it goes on to make the
+# root, here from a mirror it cannot reach.
+for info in "$release"/*.buildinfo; do
+	refuses "${info##*/} from a mirror it cannot reach" 'Failed to fetch http://127.0.0.1:9/' \
+	    sh "$src/release/rebuild.sh" -k "$work/rebuild-root" -K "$work/key.asc" "$info" http://127.0.0.1:9/debian
+	grep "${info##*/} as .* lists it" "$work/refused.log"
+done
 
 # A changed artifact: one byte of the first program's archive or package.
 changed=$work/changed-artifact
@@ -73,15 +106,15 @@ refuses "a changed line of SHA256SUMS (gpgv)" 'BAD signature' \
 refuses "a changed line of SHA256SUMS (sqv)" 'manipulated' \
     sqv --keyring "$work/key.asc" "$lines/SHA256SUMS.asc" "$lines/SHA256SUMS"
 
-# The SBOM with the first artifact's sum changed, and with a field of its
-# own: sbom.mjs check refuses both.
+# The SBOM with the first artifact's sum changed, with a field of its own,
+# and with a dependency on no component: sbom.mjs check refuses each.
 modules=$work/sbom-modules
 mkdir -p "$modules"
 cp "$src/release/sbom/package.json" "$src/release/sbom/package-lock.json" "$modules/"
 (cd "$modules" && npm ci --omit=optional --ignore-scripts --no-audit --no-fund --loglevel=error \
     --update-notifier=false)
 bom=$(cd "$release" && echo kwadrat-*.cdx.json)
-for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6'; do
+for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6' ref:'which is no component.s bom-ref'; do
 	reason=${change#*:} change=${change%%:*}
 	tampered=$work/sbom-$change
 	cp -r "$release" "$tampered"
@@ -91,6 +124,8 @@ for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6'; do
 		const bom = JSON.parse(fs.readFileSync(file, "utf8"));
 		if (change === "sum")
 			bom.components[0].hashes[0].content = "0".repeat(64);
+		else if (change === "ref")
+			bom.dependencies[1].dependsOn.push("nothing");
 		else
 			bom.components[0].signedBy = "nobody";
 		fs.writeFileSync(file, JSON.stringify(bom));

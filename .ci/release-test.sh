@@ -2,13 +2,17 @@
 # What the release scripts take from the machine, each from a small
 # fixture: debian-root.sh's mirrors from one-line and deb822 apt sources
 # alike, other vendors' and disabled entries left out; apt's own error lines
-# shown when no root can be made; and checkout.sh reading another user's
-# checkout without running the core.fsmonitor of its configuration.  As
-# root, as CI runs.
+# shown when no root can be made; checkout.sh reading another user's
+# checkout without running the core.fsmonitor of its configuration;
+# in-root.sh giving a root a /dev of its own, not the machine's; and
+# rebuild.sh refusing a hostile record, one whose CMake options would run a
+# command, unless it is the one the publisher's key signed and holds only
+# settings a release records, before it makes or runs anything.  As root,
+# as CI runs.
 set -eu
 cd "$(dirname "$0")/.."
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/release-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [ -z "${GNUPGHOME:-}" ] || gpgconf --kill gpg-agent' EXIT
 # Readable by the other user of the checkout below.
 chmod 755 "$work"
 
@@ -103,3 +107,102 @@ sh release/checkout.sh "$repo" export "$commit" "$work/exported"
 [ "$(cat "$work/exported/file")" = one ] || fail "checkout.sh exports no commit $commit"
 ran
 echo "checkout.sh: another user's checkout read, its core.fsmonitor never run"
+
+# A root of the machine's own sh alone: what in-root.sh's /dev holds, and a
+# file written to its /dev/shm, which must not reach the machine's.
+tiny=$work/tiny
+mkdir -p "$tiny/bin" "$tiny/proc" "$tiny/dev"
+cp /bin/dash "$tiny/bin/sh"
+for library in $(ldd /bin/dash | grep -o '/[^ ]*'); do
+	mkdir -p "$tiny${library%/*}"
+	cp "$library" "$tiny$library"
+done
+probe=kwadrat-in-root.$$
+seen=$(cd "$work" && sh "$OLDPWD/release/in-root.sh" "$tiny" sh -c '
+	echo written >"/dev/shm/$1" && echo taken >/dev/null && [ -c /dev/pts/ptmx ] || exit 1
+	for node in /dev/*; do echo "${node#/dev/}"; done' sh "$probe" | paste -sd ' ')
+[ "$seen" = 'fd full null ptmx pts random shm stderr stdin stdout tty urandom zero' ] ||
+    fail "in-root.sh gives a root a /dev of $seen"
+[ ! -e "/dev/shm/$probe" ] || { rm -f "/dev/shm/$probe"; fail "in-root.sh lets a root write the machine's /dev/shm"; }
+echo "in-root.sh: a /dev of the root's own: $seen"
+
+# The record of a release, summed and signed by the publisher's key, and the
+# same with one line added: a compiler launcher that would write a mark
+# outside the root.
+mark=/dev/shm/kwadrat-hostile.$$
+records=$work/records
+mkdir -p "$records/signed" "$records/resigned"
+cat >"$records/signed/kwadrat-1.0-x86_64-linux-gnu.buildinfo" <<-END
+Format: 1.0
+Source: kwadrat
+Architecture: amd64
+Version: 1.0
+Checksums-Sha256:
+ $(printf %064d 1) 1000 kwadrat-1.0-x86_64-linux-gnu.tar.gz
+Build-Architecture: amd64
+Installed-Build-Depends:
+ cmake (= 3.25.1-1),
+ g++ (= 4:12.2.0-3)
+Environment:
+ LC_ALL="C"
+ SOURCE_DATE_EPOCH="1700000000"
+Target: x86_64-linux-gnu
+Build-Suite: bookworm
+Git-Commit: $(git rev-parse HEAD)
+CMake-Options:
+ -GUnix Makefiles
+ -DCMAKE_BUILD_TYPE=Release
+ -DKWADRAT_STATIC=ON
+END
+record=kwadrat-1.0-x86_64-linux-gnu.buildinfo
+sed "/^ -DKWADRAT_STATIC=ON\$/a\\
+ -DCMAKE_CXX_COMPILER_LAUNCHER=sh;-c;id > $mark \\&\\& exec \"\\\$@\";launcher" \
+    "$records/signed/$record" >"$records/hostile.buildinfo"
+grep -q CMAKE_CXX_COMPILER_LAUNCHER "$records/hostile.buildinfo" || fail "no hostile line in the record"
+export GNUPGHOME="$work/publisher/gnupg"
+publisher=$(sh .ci/throwaway-key.sh "$work/publisher")
+sh release/sums.sh "$records/signed" "$publisher" >/dev/null
+gpgconf --kill gpg-agent
+# Another's key: the hostile record summed and signed anew by it.
+cp "$records/hostile.buildinfo" "$records/resigned/$record"
+export GNUPGHOME="$work/other/gnupg"
+other=$(sh .ci/throwaway-key.sh "$work/other")
+sh release/sums.sh "$records/resigned" "$other" >/dev/null
+gpgconf --kill gpg-agent
+unset GNUPGHOME
+# The hostile record in place of the signed one, its sums and signature left.
+cp -r "$records/signed" "$records/swapped"
+cp "$records/hostile.buildinfo" "$records/swapped/$record"
+# And signed by the publisher itself: the setting is refused all the same.
+cp -r "$records/resigned" "$records/own"
+export GNUPGHOME="$work/publisher/gnupg"
+sh release/sums.sh "$records/own" "$publisher" >/dev/null
+gpgconf --kill gpg-agent
+unset GNUPGHOME
+
+key=$work/publisher/key.asc
+# What is given, and the refusal rebuild.sh must give (a pattern of grep).
+while IFS='|' read -r what options given reason; do
+	status=0
+	# shellcheck disable=SC2086
+	sh release/rebuild.sh -k "$work/rebuild-root" $options "$records/$given" http://127.0.0.1:9/debian \
+	    >"$work/rebuild.log" 2>&1 || status=$?
+	grep -q "$reason" "$work/rebuild.log" && [ "$status" -eq 2 ] || {
+		cat "$work/rebuild.log"
+		fail "rebuild.sh on $what: status $status, without \"$reason\""
+	}
+	[ ! -e "$mark" ] || { rm -f "$mark"; fail "rebuild.sh on $what ran the record's launcher"; }
+	case $what in
+	'the signed record') ;;
+	*) [ ! -e "$work/rebuild-root" ] || fail "rebuild.sh on $what made a root" ;;
+	esac
+	echo "rebuild.sh, $what: $(grep -m 1 "$reason" "$work/rebuild.log")"
+done <<-END
+the hostile record with no key named||hostile.buildinfo|name the publisher's key with -K
+the hostile record with no SHA256SUMS beside it|-K $key|hostile.buildinfo|no .*SHA256SUMS and
+the hostile record in place of the signed one|-K $key|swapped/$record|is not the $record that .* lists
+the hostile record signed by another key|-K $key|resigned/$record|is no signature of
+the hostile record signed by the publisher|-K $key|own/$record|CMAKE_CXX_COMPILER_LAUNCHER is no setting a release records
+the hostile record taken unchecked|-U|hostile.buildinfo|CMAKE_CXX_COMPILER_LAUNCHER is no setting a release records
+the signed record|-K $key|signed/$record|Failed to fetch http://127.0.0.1:9/
+END

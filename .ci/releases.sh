@@ -3,9 +3,12 @@
 # doc/releases.md have it made: by its release target, in a new Debian 12
 # root of today's packages, in build-release-TOOLCHAIN (this machine's in
 # build-release); checked by release-archive.sh, check-buildinfo.py and,
-# for a Debian package, shlibdeps.sh; then made again from its buildinfo by
-# rebuild.sh in another new root, which must find it reproduced.  With -k
-# that root is kept, in the folder's rebuild-root.
+# for a Debian package, shlibdeps.sh; then its buildinfo summed and signed
+# as a releaser does (sums.sh, in the folder's signed), with a throwaway key
+# made for the run in build-releases/key (throwaway-key.sh), and made again
+# from it by rebuild.sh, given that key, in another new root, which must
+# find it reproduced.  With -k that root is kept, in the folder's
+# rebuild-root.
 #
 #   releases.sh [-k] TOOLCHAIN...   (TOOLCHAIN in cmake/toolchains, or - for
 #                                   this machine's own)
@@ -23,6 +26,9 @@ if [ "${1:-}" = -k ]; then
 	shift
 fi
 
+# A release's publisher, which says it is a test's: nobody reads its mail.
+publisher='kwadrat CI test release never published <ci-test@kwadrat.invalid>'
+
 folder() {
 	if [ "$1" = - ]; then echo "$PWD/build-release"; else echo "$PWD/build-release-$1"; fi
 }
@@ -32,19 +38,28 @@ released() {
 	rm -rf "$dir"
 	toolchain=
 	[ "$1" = - ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake
-	cmake -S . -B "$dir" $toolchain -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF &&
+	cmake -S . -B "$dir" $toolchain -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
+	    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" &&
 	    cmake --build "$dir" --target release || return 1
 	sh .ci/release-archive.sh "$dir" || return 1
 	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1
 	for deb in "$dir"/kwadrat_*.deb; do
 		[ ! -f "$deb" ] || sh .ci/shlibdeps.sh "$deb" || return 1
 	done
-	sh release/rebuild.sh ${keep:+-k "$dir/rebuild-root"} "$dir"/kwadrat-*.buildinfo
+	rm -rf "$dir/signed"
+	mkdir "$dir/signed"
+	cp "$dir"/kwadrat-*.buildinfo "$dir/signed/"
+	sh release/sums.sh "$dir/signed" "$key" || return 1
+	sh release/rebuild.sh ${keep:+-k "$dir/rebuild-root"} -K "$keys/key.asc" "$dir"/signed/kwadrat-*.buildinfo
 }
 
 # Each release's log beside its folder, in build-releases.
 logs=build-releases
 mkdir -p "$logs"
+keys=$PWD/$logs/key
+export GNUPGHOME="$keys/gnupg"
+trap 'gpgconf --kill gpg-agent' EXIT
+key=$(sh .ci/throwaway-key.sh "$keys")
 log() {
 	dir=$(folder "$1")
 	echo "$logs/${dir##*/}.log"

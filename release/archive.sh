@@ -10,6 +10,9 @@
 #   FORMAT   tar.gz or zip
 #   STRIP    the target's strip, or empty for none
 #   READELF  the target's readelf, where STRIP is given
+#   VERSION  kwadrat's version
+#   PUBLISHER  the release's publisher, "Name <address>", or empty for a
+#            build that is no release (for the notice's written offer)
 #
 # The release's files are listed in BUILD_DIR/release-stage/made, for
 # buildinfo.sh; this one starts the list.  What it shares with deb.sh is in

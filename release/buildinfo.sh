@@ -1,5 +1,10 @@
 #!/bin/sh
-# Puts a release's artifacts, made in BUILD_DIR inside the Debian root ROOT
+# A release's record, its buildinfo: the one module that writes it and
+# reads it, for release.sh, rebuild.sh, gather.sh, sbom.mjs and CI's checks.
+#
+#   buildinfo.sh write ROOT BUILD_DIR COMMIT EPOCH OUT_DIR
+#
+# puts a release's artifacts, made in BUILD_DIR inside the Debian root ROOT
 # (see release.sh), in OUT_DIR, each with its .sha256, and writes their
 # buildinfo there: a Debian .buildinfo (deb-buildinfo(5)) whose
 # Installed-Build-Depends are every package of ROOT, with kwadrat's own
@@ -8,20 +13,109 @@
 #   Target           the GNU triple the release is for
 #   Build-Suite      the Debian release of the root
 #   Git-Commit       the commit the artifacts are made from
+#   Maintainer       the publisher, as the Debian package names them
+#   Security-Contact where the release's security faults are reported
 #   CMake-Options    the build's settings, as rebuild.sh passes them again
 #   Linked-Packages  for each artifact, the packages of the files the linker
-#                    read to make the program it holds (see linked.sh)
+#                    took to make the program it holds (see linked.sh)
 #
-#   buildinfo.sh ROOT BUILD_DIR COMMIT EPOCH OUT_DIR
+#   buildinfo.sh field BUILDINFO NAME
+#   buildinfo.sh lines BUILDINFO NAME
+#   buildinfo.sh linked BUILDINFO ARTIFACT
+#   buildinfo.sh json BUILDINFO
+#
+# read one: a field's value, which fails where the field is not given once;
+# a multi-line field's lines; the packages linked into one artifact's
+# program, "PACKAGE:ARCHITECTURE (= VERSION)" a line; every field as JSON,
+# a one-line field a string, a multi-line one an array of its lines.
 set -eu
-root=$1 build=$2 commit=$3 epoch=$4 out=$5
 export LC_ALL=C TZ=UTC
-manifest=$build/release-manifest
 
 fail() {
 	echo "buildinfo.sh: $*" >&2
 	exit 1
 }
+
+# Each field of the record on standard input, as the name, a tab, and the
+# value, then each line of it on its own: "NAME<tab>VALUE" and " LINE".
+# What is no field's (a line before the first) stops it.
+read_fields() {
+	awk '
+		/^[A-Za-z0-9][A-Za-z0-9-]*:/ {
+			name = substr($0, 1, index($0, ":") - 1)
+			value = substr($0, index($0, ":") + 1)
+			sub(/^[ \t]+/, "", value)
+			sub(/[ \t]+$/, "", value)
+			print name "\t" value
+			next
+		}
+		/^[ \t]/ && name != "" { line = $0; sub(/^[ \t]+/, "", line); sub(/[ \t]+$/, "", line); print " " line; next }
+		/^$/ { next }
+		{ print "not a field: " $0 >"/dev/stderr"; exit 1 }'
+}
+case ${1:-} in
+field | lines | linked | json)
+	[ $# -ge 2 ] && [ -f "$2" ] || fail "usage: buildinfo.sh $1 BUILDINFO ..."
+	fields=$(read_fields <"$2") || fail "$2 is no buildinfo"
+	case $1 in
+	field)
+		printf '%s\n' "$fields" | awk -F '\t' -v name="$3" '/^[^ ]/ && $1 == name { n++; value = substr($0, index($0, "\t") + 1) }
+			END { if (n != 1) exit 1; print value }' ||
+		    fail "$2 gives $3 not once" ;;
+	lines)
+		printf '%s\n' "$fields" | awk -F '\t' -v name="$3" '/^[^ ]/ { inside = $1 == name; next }
+			inside { print substr($0, 2) }' ;;
+	linked)
+		printf '%s\n' "$fields" | awk -F '\t' -v artifact="$3" '/^[^ ]/ { inside = $1 == "Linked-Packages"; next }
+			inside && index($0, " " artifact ":") == 1 {
+				list = substr($0, length(artifact) + 3)
+				n = split(list, packages, ", ")
+				for (i = 1; i <= n; i++)
+					if (packages[i] ~ /[^ ]/)
+						print packages[i]
+			}' | sed 's/^ *//' ;;
+	json)
+		printf '%s\n' "$fields" | awk -F '\t' '
+			function quoted(text) {
+				gsub(/\\/, "&&", text)
+				gsub(/"/, "\\\"", text)
+				gsub(/\t/, "\\t", text)
+				return "\"" text "\""
+			}
+			function flush() {
+				if (name == "")
+					return
+				printf "%s%s: ", (printed++ ? ",\n " : "{"), quoted(name)
+				if (!multi)
+					printf "%s", quoted(value)
+				else {
+					printf "["
+					for (i = 1; i <= count; i++)
+						printf "%s%s", (i > 1 ? ", " : ""), quoted(lines[i])
+					printf "]"
+				}
+			}
+			/^[^ ]/ {
+				flush()
+				name = $1
+				value = substr($0, index($0, "\t") + 1)
+				count = multi = 0
+				if (value != "")
+					lines[++count] = value
+				next
+			}
+			{
+				multi = 1
+				lines[++count] = substr($0, 2)
+			}
+			END { flush(); print (printed ? "}" : "{}") }' ;;
+	esac
+	exit ;;
+write) shift ;;
+*) fail "usage: buildinfo.sh write|field|lines|linked|json ..." ;;
+esac
+root=$1 build=$2 commit=$3 epoch=$4 out=$5
+manifest=$build/release-manifest
 listed() {
 	sed -n "s/^$1 //p" "$manifest"
 }
@@ -60,7 +154,19 @@ static=$(linked "$build/kwadrat.linked")
 dynamic=
 [ ! -f "$build/kwadrat_dynamic.linked" ] || dynamic=$(linked "$build/kwadrat_dynamic.linked")
 
+# The Debian architecture of the target, where it has one (riscv64, say,
+# which has no Debian package here); else all, as Debian has its own
+# packages of code for no Debian machine (wasi-libc, mingw-w64's), and the
+# GNU triple in Target.
 architecture=$(listed architecture)
+[ -n "$architecture" ] ||
+    architecture=$(in_root dpkg-architecture -t "$(listed target)" -q DEB_HOST_ARCH 2>/dev/null) ||
+    architecture=all
+# What dpkg-genbuildinfo would say taints the root's builds, by dpkg's own
+# hook (a merged /usr, files in /usr/local).
+# shellcheck disable=SC2016
+tainted=$(in_root perl -MDpkg::Vendor=run_vendor_hook -e 'print "$_\n" foreach run_vendor_hook("build-tainted-by")') ||
+    fail "dpkg's vendor hook tells nothing of what taints $root"
 sums() {
 	while IFS= read -r file; do
 		echo " $("$1" <"$out/$file" | cut -d ' ' -f 1) $(wc -c <"$out/$file") $file"
@@ -74,7 +180,7 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 	echo 'Format: 1.0'
 	echo 'Source: kwadrat'
 	echo 'Binary: kwadrat'
-	echo "Architecture: ${architecture:-$(listed target)}"
+	echo "Architecture: $architecture"
 	echo "Version: $(listed version)"
 	echo 'Checksums-Md5:'
 	sums md5sum
@@ -85,6 +191,7 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 	echo "Build-Origin: $(os NAME | cut -d ' ' -f 1)"
 	echo "Build-Architecture: $native"
 	echo "Build-Date: $(date -R)"
+	[ -z "$tainted" ] || { echo 'Build-Tainted-By:'; echo "$tainted" | sed 's/^/ /'; }
 	echo 'Installed-Build-Depends:'
 	cat "$build/release-stage/installed"
 	echo 'Environment:'
@@ -93,6 +200,8 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 	echo "Target: $(listed target)"
 	echo "Build-Suite: $(os VERSION_CODENAME)"
 	echo "Git-Commit: $commit"
+	echo "Maintainer: $(listed maintainer)"
+	echo "Security-Contact: $(listed security-contact)"
 	echo 'CMake-Options:'
 	listed option | sed 's/^/ /'
 	echo 'Linked-Packages:'

@@ -2,11 +2,15 @@
 # Tells of the git checkout whose top is SOURCE_DIR: its commit (commit),
 # the files that differ from it, untracked ones too (changes), the release's
 # time (release-time: SOURCE_DATE_EPOCH where it is set, else the commit's),
-# or writes the tree of COMMIT into the folder DIR (export).  Status 1 if
+# writes the tree of COMMIT into the folder DIR (export), or makes the
+# source tarball of COMMIT, its tree under the folder PREFIX, in FILE
+# (source: the same bytes for the same commit, every time the commit's).
+# Status 1 if
 # SOURCE_DIR is no checkout of its own: a release tarball unpacked inside
 # another repository is not that repository's commit.
 #
 #   checkout.sh SOURCE_DIR commit|changes|release-time|export COMMIT DIR
+#   checkout.sh SOURCE_DIR source COMMIT PREFIX FILE
 #
 # A checkout of another user's (on a container's volume, or seen after su)
 # is read as that user: its configuration may name commands (a filter, say),
@@ -47,5 +51,9 @@ export)
 	mkdir -p "$4"
 	# Files as the commit holds them: no filter of the checkout's own.
 	in_git -c core.autocrlf=false archive --format=tar "$3" | tar -x --no-same-owner -C "$4" ;;
+source)
+	in_git -c core.autocrlf=false archive --format=tar --prefix="$4/" "$3" >"$5.tar"
+	gzip -9n <"$5.tar" >"$5"
+	rm -f "$5.tar" ;;
 *) echo "checkout.sh: no such question: $2" >&2; exit 2 ;;
 esac

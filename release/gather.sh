@@ -2,7 +2,8 @@
 # Gathers the releases of one version, each made in its own build folder by
 # its target's release command, into RELEASE_DIR: each build's buildinfo and
 # the artifacts it records, every one checked against its recorded sha256;
-# then the release's SBOM over all of them (sbom.mjs, with the packages of
+# the source tarball kwadrat-VERSION.tar.gz of the commit they record, from
+# this checkout (checkout.sh); then the release's SBOM over all of them (sbom.mjs, with the packages of
 # release/sbom/package-lock.json), and SHA256SUMS over it all, signed by
 # the releaser's key KEY (sums.sh).
 #
@@ -30,13 +31,21 @@ for build; do
 	[ $# -eq 1 ] && [ -f "$1" ] || fail "$build holds no buildinfo, or more than one"
 	info=$1
 	cp "$info" "$release/"
-	sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ //p' "$info" | while read -r sum _ file; do
+	sh "$here/buildinfo.sh" lines "$info" Checksums-Sha256 | while read -r sum _ file; do
 		[ ! -e "$release/${file##*/}" ] || fail "${file##*/} is in two builds"
 		cp "$build/$file" "$release/"
 		echo "$sum  ${file##*/}" | (cd "$release" && sha256sum --quiet -c -) ||
 		    fail "$build/$file is not what ${info##*/} records"
 	done
 done
+
+# The source of the commit every record names, as a tarball.
+commit=$(for info in "$release"/*.buildinfo; do sh "$here/buildinfo.sh" field "$info" Git-Commit; done | sort -u)
+version=$(for info in "$release"/*.buildinfo; do sh "$here/buildinfo.sh" field "$info" Version; done | sort -u)
+[ "$(echo "$commit" | wc -l)" -eq 1 ] && [ "$(echo "$version" | wc -l)" -eq 1 ] ||
+    fail "the builds are of more than one commit or version: $(echo $commit $version)"
+sh "$here/checkout.sh" "$(cd "$here/.." && pwd)" source "$commit" "kwadrat-$version" "$release/kwadrat-$version.tar.gz" ||
+    fail "this checkout has no commit $commit to make the source tarball of"
 
 modules=$(mktemp -d)
 trap 'rm -rf "$modules"' EXIT

@@ -152,13 +152,51 @@ $source $source_version: apt-get source $source=$source_version
 gets that source, as does Debian's snapshot archive once Debian has
 replaced it. To relink the program with a changed
 glibc, take kwadrat's source at commit $commit
-(the whole rest of the program), and the buildinfo published beside this
+(the whole rest of the program: kwadrat-${VERSION:-VERSION}.tar.gz, published and
+signed with this release, holds it), and the buildinfo published beside this
 archive, which names every package and option that made it: build its
 release target as doc/releases.md tells, with your glibc installed in
 place of the recorded one (release/rebuild.sh makes a root of the recorded
 packages for that).
 EOF
+	if [ -n "${PUBLISHER:-}" ]; then
+		cat <<EOF
+
+Written offer: for three years from this release, its publisher,
+$PUBLISHER, gives anyone holding this program, on asking
+at that address, the complete source of that glibc ($source
+$source_version, as Debian publishes it), for no more than the cost of
+making and sending it.
+EOF
+	else
+		cat <<EOF
+
+This program is of a build that is no release: no one offers glibc's
+source with it; Debian's archive has it, as above.
+EOF
+	fi
 fi
+
+# What the link took, as the linker's map tells it (linked.sh): each object
+# file whole, and of each archive the members named.
+cat <<EOF
+
+The link took these files of theirs: each object file whole, and of each
+archive the members named.
+
+EOF
+tab=$(printf '\t')
+cut -f 1 "$build/kwadrat.linked" | grep -v "^$(cd "$src" && pwd)/" | while IFS= read -r file; do
+	case $file in
+	*.a) awk -F "$tab" -v archive="$file" 'BEGIN { line = "  " archive ":" }
+		$1 == archive {
+			if (length(line) + length($2) >= 76) { print line; line = "   " }
+			line = line " " $2
+		}
+		END { print line }' "$build/kwadrat.linked.members" ;;
+	*) echo "  $file" ;;
+	esac
+done
 
 cat <<EOF
 

@@ -6,7 +6,17 @@
 # CMake options and SOURCE_DATE_EPOCH, as release.sh made them (see
 # build.sh).  As root.
 #
-#   rebuild.sh [-k ROOT] [-r REPOSITORY] BUILDINFO [MIRROR...]
+#   rebuild.sh [-k ROOT] [-r REPOSITORY] [-s SUMS] -K KEY BUILDINFO [MIRROR...]
+#   rebuild.sh [-k ROOT] [-r REPOSITORY] -U BUILDINFO [MIRROR...]
+#
+# A buildinfo is outside input: what it names is installed and run as root.
+# So it is taken only where it is listed in the release's SHA256SUMS (SUMS,
+# by default beside it), whose signature SUMS.asc verifies against KEY, the
+# publisher's public key as a file (armoured or not), by sqv or else gpgv.
+# -U takes it without, and says so.  Either way every field is checked for
+# the form a release writes, and only the CMake settings of
+# cmake-options.table, with values of their kind, are passed to CMake
+# (cmake-options.sh): a record that holds another is refused.
 #
 # Each MIRROR is a Debian archive, as debian-root.sh takes it; by default
 # this machine's own, from its apt sources.  With -k the root is made in
@@ -15,53 +25,112 @@
 #
 # Ends with "reproduced" (status 0), or names the artifacts that differ or
 # the recorded package versions no mirror has (status 1); 2 for any other
-# failure.
+# failure, a record refused among them.
 set -eu
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
-usage="usage: rebuild.sh [-k ROOT] [-r REPOSITORY] BUILDINFO [MIRROR...]"
+usage="usage: rebuild.sh [-k ROOT] [-r REPOSITORY] [-s SUMS] -K KEY BUILDINFO [MIRROR...]
+       rebuild.sh [-k ROOT] [-r REPOSITORY] -U BUILDINFO [MIRROR...]"
 
 fail() {
 	echo "rebuild.sh: $*" >&2
 	exit 2
 }
 
-keep='' repository=$(cd "$here/.." && pwd)
-while getopts k:r: option; do
+keep='' repository=$(cd "$here/.." && pwd) key='' unsigned='' sums=''
+while getopts k:r:s:K:U option; do
 	case $option in
 	k) keep=$OPTARG ;;
 	r) repository=$OPTARG ;;
+	s) sums=$OPTARG ;;
+	K) key=$OPTARG ;;
+	U) unsigned=1 ;;
 	*) fail "$usage" ;;
 	esac
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || fail "$usage"
-info=$1
+given=$1
 shift
-[ -f "$info" ] || fail "no buildinfo $info"
+[ -f "$given" ] || fail "no buildinfo $given"
+[ -n "$key" ] || [ -n "$unsigned" ] ||
+    fail "$given is taken only as the release's signed SHA256SUMS lists it: name the publisher's key with -K KEY (or -U to take it unchecked)
+$usage"
+[ -z "$key" ] || [ -z "$unsigned" ] || fail "-K and -U: one or the other"
 [ "$(id -u)" -eq 0 ] || fail "mmdebstrap and chroot need root"
-
-# A field's value, and a multi-line field's lines.
-field() {
-	sed -n "s/^$1: *//p" "$info"
-}
-lines() {
-	awk -v name="$1:" '/^[^ ]/ { inside = $1 == name; next } inside { sub(/^ /, ""); print }' "$info"
-}
-
-commit=$(field Git-Commit)
-echo "$commit" | grep -qx '[0-9a-f]\{40\}' || fail "$info records no commit to make it from: $commit"
-suite=$(field Build-Suite)
-arch=$(field Build-Architecture)
-epoch=$(lines Environment | sed -n 's/^SOURCE_DATE_EPOCH="\(.*\)"$/\1/p')
-[ -n "$suite" ] && [ -n "$arch" ] && [ -n "$epoch" ] || fail "$info has no Build-Suite, Build-Architecture or SOURCE_DATE_EPOCH"
-wanted=$(lines Installed-Build-Depends | sed 's/ (= \(.*\)),*$/=\1/')
-[ -n "$wanted" ] || fail "$info names no package"
-# The build's own architecture first, then any other a package names.
-arches=$( (echo "$arch"; echo "$wanted" | sed -n 's/^[^:=]*:\([^=]*\)=.*/\1/p' | grep -vx "$arch" | sort -u) | paste -sd ,)
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/rebuild.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# What is checked is what is read: the record is copied once.
+info=$work/record
+cp "$given" "$info"
+
+# The record's sum in SHA256SUMS, whose signature is the publisher's.
+if [ -n "$key" ]; then
+	[ -f "$key" ] || fail "no key file $key"
+	sums=${sums:-$(dirname "$given")/SHA256SUMS}
+	[ -f "$sums" ] && [ -f "$sums.asc" ] ||
+	    fail "no $sums and $sums.asc beside $given: give the release's with -s SUMS"
+	cp "$sums" "$work/SHA256SUMS"
+	cp "$sums.asc" "$work/SHA256SUMS.asc"
+	if command -v sqv >/dev/null; then
+		sqv --keyring "$key" "$work/SHA256SUMS.asc" "$work/SHA256SUMS" >"$work/verified" 2>&1
+	elif command -v gpgv >/dev/null; then
+		# gpgv reads a keyring unarmoured.
+		if grep -q '^-----BEGIN PGP PUBLIC KEY BLOCK-----' "$key"; then
+			command -v gpg >/dev/null || fail "$key is armoured: gpg --dearmor it, or install sqv"
+			gpg --dearmor <"$key" >"$work/key.gpg"
+		else
+			cp "$key" "$work/key.gpg"
+		fi
+		mkdir -m 700 "$work/gnupg"
+		gpgv --homedir "$work/gnupg" --keyring "$work/key.gpg" \
+		    "$work/SHA256SUMS.asc" "$work/SHA256SUMS" >"$work/verified" 2>&1
+	else
+		fail "sqv or gpgv checks the signature: apt-get install sqv"
+	fi || { cat "$work/verified" >&2; fail "$sums.asc is no signature of $sums by $key: the record is refused"; }
+	name=${given##*/}
+	listed=$(awk -v name="$name" '$2 == name || $2 == "*" name { print $1 }' "$work/SHA256SUMS")
+	[ -n "$listed" ] || fail "$sums does not list $name: the record is refused"
+	[ "$listed" = "$(sha256sum <"$info" | cut -d ' ' -f 1)" ] ||
+	    fail "$given is not the $name that $sums lists: the record is refused"
+	echo "rebuild.sh: $name as $sums lists it, signed by $(grep -v '^$' "$work/verified" | tail -n 1)"
+else
+	echo "rebuild.sh: -U: $given is taken with no signature to vouch for it; only the settings cmake-options.table takes are passed to CMake"
+fi
+
+# A field's value (none unless it is given once), and a multi-line field's
+# lines, as buildinfo.sh reads them.
+field() {
+	sh "$here/buildinfo.sh" field "$info" "$1" 2>/dev/null || :
+}
+lines() {
+	sh "$here/buildinfo.sh" lines "$info" "$1" || fail "$given is no buildinfo"
+}
+# Fails unless every line of VALUE is a whole match of PATTERN (grep -E).
+shaped() {
+	[ -n "$2" ] && ! printf '%s\n' "$2" | grep -qvEx "$3" || fail "$given: $1 is not as a release writes it: $2"
+}
+
+commit=$(field Git-Commit)
+printf '%s\n' "$commit" | grep -qx '[0-9a-f]\{40\}' || fail "$given records no commit to make it from: $commit"
+suite=$(field Build-Suite)
+arch=$(field Build-Architecture)
+epoch=$(lines Environment | sed -n 's/^SOURCE_DATE_EPOCH="\(.*\)"$/\1/p')
+[ -n "$suite" ] && [ -n "$arch" ] && [ -n "$epoch" ] || fail "$given has no Build-Suite, Build-Architecture or SOURCE_DATE_EPOCH"
+shaped Build-Suite "$suite" '[a-z]+'
+shaped Build-Architecture "$arch" '[a-z0-9]+'
+shaped SOURCE_DATE_EPOCH "$epoch" '[0-9]+'
+wanted=$(lines Installed-Build-Depends | sed 's/ (= \(.*\)),*$/=\1/')
+[ -n "$wanted" ] || fail "$given names no package"
+shaped Installed-Build-Depends "$wanted" '[a-z0-9][a-z0-9+.-]+(:[a-z0-9]+)?=[A-Za-z0-9.+~:-]+'
+artifacts=$(lines Checksums-Sha256)
+shaped Checksums-Sha256 "$artifacts" '[0-9a-f]{64} [0-9]+ [A-Za-z0-9_][A-Za-z0-9_.+-]*'
+lines CMake-Options >"$work/options"
+sh "$here/cmake-options.sh" <"$work/options" >/dev/null || fail "$given: the record is refused"
+# The build's own architecture first, then any other a package names.
+arches=$( (echo "$arch"; echo "$wanted" | sed -n 's/^[^:=]*:\([^=]*\)=.*/\1/p' | grep -vx "$arch" | sort -u) | paste -sd ,)
+
 root=${keep:-$work/root}
 case $root in /*) ;; *) root=$PWD/$root ;; esac
 
@@ -83,9 +152,7 @@ esac
 set --
 while IFS= read -r option; do
 	set -- "$@" "$option"
-done <<-END
-	$(lines CMake-Options)
-END
+done <"$work/options"
 sh "$here/build.sh" "$root" "$repository" "$commit" "$epoch" "$work" "$@" || exit 2
 
 differ=
@@ -101,7 +168,7 @@ while read -r sum size name; do
 		echo "$name: the same, sha256 $sum"
 	fi
 done <<-END
-	$(lines Checksums-Sha256)
+	$artifacts
 END
 [ -z "$differ" ] || { echo "differs:$differ"; exit 1; }
 echo reproduced

@@ -39,6 +39,13 @@ listed() {
 	sed -n "s/^$1 //p" "$manifest"
 }
 
+[ -n "$(listed maintainer)" ] && [ -n "$(listed security-contact)" ] ||
+    fail "a release names its publisher: configure $build with -DKWADRAT_MAINTAINER=\"Name <address>\" (the Debian package's Maintainer, which reads mail) and -DKWADRAT_SECURITY_CONTACT=\"Name <address>\" (where security faults are reported privately; see SECURITY.md)"
+unrecordable=$(listed unrecordable)
+[ -z "$unrecordable" ] ||
+    fail "the build sets $unrecordable, which a release cannot record (release/cmake-options.table): configure it without"
+listed option | sh "$here/cmake-options.sh" >/dev/null ||
+    fail "a rebuild would refuse the build's settings: configure it with those release/cmake-options.table takes"
 toolchain=$(listed toolchain)
 packages=$(awk -f "$here/targets.awk" "$here/targets" | awk -v t="${toolchain:--}" '$2 == t { print $8; exit }' | tr , ' ')
 [ -n "$packages" ] || fail "release/targets has no line for the toolchain ${toolchain:--}: add what its root needs"
@@ -63,4 +70,4 @@ done <<-END
 END
 sh "$here/build.sh" "$root" "$src" "$commit" "$epoch" "$work" "$@"
 made=$work/src/build-release
-sh "$here/buildinfo.sh" "$root" "$made" "$commit" "$epoch" "$build"
+sh "$here/buildinfo.sh" write "$root" "$made" "$commit" "$epoch" "$build"

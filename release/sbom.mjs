@@ -1,21 +1,27 @@
 // The release's CycloneDX 1.6 SBOM, kwadrat-VERSION.cdx.json: every
 // artifact of the release folder with its sha256, and in each what it holds:
-// kwadrat itself and the Debian packages the link put into its program
-// (the page bundles no npm package: its script is kwadrat's own), each with
-// its version, its licence as an SPDX expression and where it came from (a
-// package URL).  Made from the buildinfo of each target in the folder and
-// release/licences.table, then checked as `check` checks it.
+// kwadrat's program and the Debian packages the link put into it (for a
+// Debian package, whose program loads its libraries, the packages of its
+// Depends), each with its version, its licence as an SPDX expression and
+// where it came from (a package URL; glibc's CPE too), every component with
+// a bom-ref and the graph of what depends on what.  The page bundles no npm
+// package: its script is kwadrat's own.  Made from the buildinfo of each
+// target in the folder (read by buildinfo.sh) and release/licences.table,
+// then checked as `check` checks it.
 //
 //   node sbom.mjs make RELEASE_DIR NODE_MODULES
 //   node sbom.mjs check RELEASE_DIR NODE_MODULES
 //
 // check validates the SBOM with @cyclonedx/cyclonedx-library's strict JSON
-// validator, and holds every artifact's sha256 in it against the file's:
-// an SBOM is refused that names a file not in the folder, leaves one out or
-// gives one another sum.  NODE_MODULES is where `npm ci` put
+// validator, requires each bom-ref once and every reference of the graph to
+// one, and holds every artifact's sha256 in it against the file's: an SBOM
+// is refused that names a file not in the folder, leaves one out or gives
+// one another sum.  NODE_MODULES is where `npm ci` put
 // release/sbom/package-lock.json's packages.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { gunzipSync, inflateRawSync, inflateSync } from 'node:zlib';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -36,20 +42,10 @@ function fail(message) {
 }
 const sha256 = (file) => createHash('sha256').update(readFileSync(file)).digest('hex');
 
-// A buildinfo's fields, each a string, a multi-line one's lines as an array.
+// A buildinfo's fields, as buildinfo.sh reads them: each a string, a
+// multi-line one's lines as an array.
 function fields(file) {
-	const parsed = {};
-	let last;
-	for (const line of readFileSync(file, 'utf8').split('\n')) {
-		if (line.startsWith(' ') && last !== undefined) {
-			parsed[last].push(line.trim());
-		} else if (line.includes(':')) {
-			last = line.slice(0, line.indexOf(':'));
-			const value = line.slice(line.indexOf(':') + 1).trim();
-			parsed[last] = value === '' ? [] : value;
-		}
-	}
-	return parsed;
+	return JSON.parse(execFileSync('sh', [join(here, 'buildinfo.sh'), 'json', file], { encoding: 'utf8' }));
 }
 
 // release/licences.table: a Debian package's licence, by the first row
@@ -68,16 +64,136 @@ function licenceOf(name) {
 	return row.expression;
 }
 
+// A package URL's name-based UUID (RFC 4122 version 5, in the URL
+// namespace) of NAME: the same release, the same serialNumber.
+function uuid5(name) {
+	const hash = createHash('sha1').update(Buffer.from('6ba7b8119dad11d180b400c04fd430c8', 'hex')).update(name).digest();
+	hash[6] = (hash[6] & 0x0f) | 0x50;
+	hash[8] = (hash[8] & 0x3f) | 0x80;
+	const hex = hash.subarray(0, 16).toString('hex');
+	return `urn:uuid:${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
+}
+
+// "Name <address>", as a record gives its Maintainer and Security-Contact.
+function contact(record, field, value) {
+	const [, name, email] = (value ?? '').match(/^(.+) <([^<>\s]+@[^<>\s]+)>$/) ??
+		fail(`${record} gives no ${field} "Name <address>": made by an earlier release.sh?`);
+	return { name, email };
+}
+
+// The THIRD-PARTY-NOTICES an artifact holds: in a tar.gz or the npm
+// package's .tgz, in a zip, or deflated in the page's element of its own.
+function noticeOf(file) {
+	const data = readFileSync(file);
+	if (/\.(tar\.gz|tgz)$/.test(file)) {
+		const tar = gunzipSync(data);
+		for (let at = 0; at + 512 <= tar.length;) {
+			const name = tar.toString('latin1', at, at + 100).replace(/\0.*$/s, '');
+			const size = parseInt(tar.toString('latin1', at + 124, at + 136).replace(/\0.*$/s, '').trim() || '0', 8);
+			if (name === '')
+				break;
+			if (name.endsWith('/THIRD-PARTY-NOTICES'))
+				return tar.toString('utf8', at + 512, at + 512 + size);
+			at += 512 + Math.ceil(size / 512) * 512;
+		}
+	} else if (file.endsWith('.zip')) {
+		const end = data.lastIndexOf(Buffer.from('PK\x05\x06', 'latin1'));
+		let at = data.readUInt32LE(end + 16);
+		for (let n = data.readUInt16LE(end + 10); n > 0; n--) {
+			const [method, packed, nameLength, extra, comment, local] = [data.readUInt16LE(at + 10),
+				data.readUInt32LE(at + 20), data.readUInt16LE(at + 28), data.readUInt16LE(at + 30),
+				data.readUInt16LE(at + 32), data.readUInt32LE(at + 42)];
+			const name = data.toString('utf8', at + 46, at + 46 + nameLength);
+			if (name.endsWith('THIRD-PARTY-NOTICES')) {
+				const start = local + 30 + data.readUInt16LE(local + 26) + data.readUInt16LE(local + 28);
+				const body = data.subarray(start, start + packed);
+				return (method === 8 ? inflateRawSync(body) : body).toString('utf8');
+			}
+			at += 46 + nameLength + extra + comment;
+		}
+	} else if (file.endsWith('.html')) {
+		const [, text] = /id="licences-text"[^>]*>([^<]*)</.exec(data.toString('latin1')) ?? [];
+		if (text !== undefined)
+			return inflateSync(Buffer.from(text, 'base64')).toString('utf8');
+	}
+	fail(`${file} holds no THIRD-PARTY-NOTICES`);
+}
+
+// The text of the licence ID that a Debian package's copyright file, as a
+// notice holds it, gives in its "License: ID" paragraph (copyright-format
+// 1.0): for a LicenseRef, whose text no list has.
+function licenceText(notice, package_, id) {
+	const copyright = notice.split(`\n==== ${package_}: `)[1]?.split('\n==== ')[0] ??
+		fail(`the notice holds no copyright file of ${package_}`);
+	const name = id.replace(/^LicenseRef-/, '');
+	const lines = copyright.split('\n');
+	const start = lines.findIndex((line) => line === `License: ${name}`);
+	if (start < 0)
+		fail(`${package_}'s copyright file has no "License: ${name}" paragraph to give ${id}'s text`);
+	const text = [];
+	for (const line of lines.slice(start + 1)) {
+		if (!line.startsWith(' '))
+			break;
+		text.push(line === ' .' ? '' : line.slice(1));
+	}
+	return text.join('\n');
+}
+
+// glibc, by the name of its Debian packages (libc6.1 on Alpha), for a
+// scanner to match: its CPE and the purl's upstream source.  A -cross
+// package's source is cross-toolchain-base, whose glibc version it does not
+// give: none of these.
+const glibc = /^libc6(\.1)?(-dev)?$/;
+const upstreamVersion = (version) => version.replace(/^\d+:/, '').replace(/-[^-]*$/, '');
+
 // A Debian package the buildinfo RECORD lists as held by an artifact.
-function linkedComponent(record, suite, held) {
+function linkedComponent(record, suite, artifact, held, licenceTexts) {
 	const [, name, arch, version] = held.match(/^([^:]+):(\S+) \(= (.*)\)$/) ?? fail(`${record}: no package in "${held}"`);
-	return {
+	const qualifiers = { arch, distro: suite };
+	if (glibc.test(name))
+		qualifiers.upstream = 'glibc';
+	const purl = new PackageURL('deb', 'debian', name, version, qualifiers).toString();
+	const expression = licenceOf(name);
+	const component = {
 		type: 'library',
+		'bom-ref': `${artifact}#${purl}`,
+		supplier: { name: 'Debian' },
 		name,
 		version,
-		licenses: [{ expression: licenceOf(name) }],
-		purl: new PackageURL('deb', 'debian', name, version, { arch, distro: suite }).toString(),
+		licenses: [{ expression }],
+		purl,
 	};
+	if (glibc.test(name))
+		component.cpe = `cpe:2.3:a:gnu:glibc:${upstreamVersion(version)}:*:*:*:*:*:*:*`;
+	if (/LicenseRef-/.test(expression))
+		licenceTexts.set(component, artifact);
+	return component;
+}
+
+// A Debian package's Depends, each a component the package's program
+// needs installed, its range of versions in the property debian:depends.
+function dependsOf(deb, suite, arch) {
+	const depends = execFileSync('dpkg-deb', ['-f', join(release, deb), 'Depends'], { encoding: 'utf8' }).trim();
+	return depends.split(', ').filter(Boolean).map((entry) => {
+		const [, name] = entry.match(/^([a-z0-9][a-z0-9+.-]*)(?: \((>=|<=|=|<<|>>) ([^)]+)\))?$/) ??
+			fail(`${deb}: no package in its Depends "${entry}"`);
+		const purl = new PackageURL('deb', 'debian', name, undefined, { arch, distro: suite }).toString();
+		// Whichever version the machine installs it at, within the range.
+		return {
+			type: 'library',
+			'bom-ref': `${deb}#depends#${purl}`,
+			supplier: { name: 'Debian' },
+			name,
+			scope: 'required',
+			purl,
+			properties: [{ name: 'debian:depends', value: entry }],
+		};
+	});
+}
+
+// The version of an npm package in NODE_MODULES, for metadata.tools.
+function moduleVersion(name) {
+	return JSON.parse(readFileSync(join(modules, name, 'package.json'), 'utf8')).version;
 }
 
 function make() {
@@ -85,61 +201,123 @@ function make() {
 	if (records.length === 0)
 		fail(`${release} holds no buildinfo`);
 	const artifacts = [];
-	let version, commit, date;
+	const dependencies = [];
+	// The components whose licence names a LicenseRef, by the artifact
+	// holding them.
+	const licenceTexts = new Map();
+	let version, commit, date, supplier, security;
 	for (const record of records) {
 		const info = fields(join(release, record));
 		if (version !== undefined && info.Version !== version)
 			fail(`${record} is of version ${info.Version}, the others of ${version}`);
+		if (commit !== undefined && info['Git-Commit'] !== commit)
+			fail(`${record} is of commit ${info['Git-Commit']}, the others of ${commit}`);
 		version = info.Version;
 		commit = info['Git-Commit'];
+		const maintainer = contact(record, 'Maintainer', info.Maintainer);
+		const reports = contact(record, 'Security-Contact', info['Security-Contact']);
+		if (supplier !== undefined && (supplier.email !== maintainer.email || security.email !== reports.email))
+			fail(`${record} names another publisher than the other records`);
+		[supplier, security] = [maintainer, reports];
 		date = [date, new Date(info['Build-Date']).toISOString()].filter(Boolean).sort().pop();
 		const suite = info['Build-Suite'];
-		// Each artifact's line: "FILE: PACKAGE:ARCHITECTURE (= VERSION), ...".
-		const linkedInto = new Map((info['Linked-Packages'] ?? []).map((line) => {
-			const [, file, packages] = line.match(/^(\S+): ?(.*)$/) ?? fail(`${record}: no artifact in "${line}"`);
-			return [file, packages === '' ? [] : packages.split(', ')];
-		}));
 		for (const line of info['Checksums-Sha256'] ?? []) {
 			const [sum, , file] = line.split(' ');
-			const kwadrat = {
+			const program = {
 				type: 'application',
+				'bom-ref': `${file}#kwadrat`,
+				supplier: { name: supplier.name, contact: [supplier] },
 				name: 'kwadrat',
 				version,
 				licenses: [{ license: { id: 'MIT' } }],
 			};
 			// A Debian package's program is linked dynamically: what it loads is
 			// its Depends, not what it holds.
-			const held = file.endsWith('.deb') ? [] :
-				(linkedInto.get(file) ?? fail(`${record} lists nothing linked into ${file}`))
-					.map((package_) => linkedComponent(record, suite, package_));
+			const held = file.endsWith('.deb') ?
+				dependsOf(file, suite, info.Architecture) :
+				execFileSync('sh', [join(here, 'buildinfo.sh'), 'linked', join(release, record), file], { encoding: 'utf8' })
+					.split('\n').filter(Boolean)
+					.map((package_) => linkedComponent(record, suite, file, package_, licenceTexts));
+			if (!file.endsWith('.deb') && held.length === 0)
+				fail(`${record} lists nothing linked into ${file}`);
 			artifacts.push({
 				type: 'file',
 				'bom-ref': file,
 				name: file,
 				version,
 				hashes: [{ alg: 'SHA-256', content: sum }],
-				components: [kwadrat, ...held],
+				components: [program, ...held],
 			});
+			dependencies.push({ ref: file, dependsOn: [program['bom-ref']] },
+				{ ref: program['bom-ref'], dependsOn: held.map((component) => component['bom-ref']) },
+				...held.map((component) => ({ ref: component['bom-ref'], dependsOn: [] })));
 		}
 	}
+	// Each LicenseRef's text, which no list has, as evidence of the
+	// component's licence: from the package's copyright file, as the notice of
+	// the artifact holding it has it.
+	for (const [component, artifact] of licenceTexts) {
+		const notice = noticeOf(join(release, artifact));
+		component.evidence = {
+			licenses: component.licenses[0].expression.match(/LicenseRef-[A-Za-z0-9.-]+/g).map((id) => ({
+				license: { name: id, text: { contentType: 'text/plain', content: licenceText(notice, component.name, id) } },
+			})),
+		};
+	}
+	// The source tarball of the commit, which gather.sh makes beside them.
+	const source = `kwadrat-${version}.tar.gz`;
+	if (!readdirSync(release).includes(source))
+		fail(`${release} holds no source tarball ${source}`);
+	artifacts.push({
+		type: 'file',
+		'bom-ref': source,
+		supplier: { name: supplier.name, contact: [supplier] },
+		name: source,
+		version,
+		description: `the source of kwadrat at commit ${commit}`,
+		hashes: [{ alg: 'SHA-256', content: sha256(join(release, source)) }],
+		licenses: [{ license: { id: 'MIT' } }],
+	});
+	dependencies.push({ ref: source, dependsOn: [] });
+	const sums = artifacts.map((artifact) => `${artifact.hashes[0].content} ${artifact.name}`).sort().join('\n');
 	const bom = {
 		bomFormat: 'CycloneDX',
 		specVersion: '1.6',
+		serialNumber: uuid5(`kwadrat ${version} ${commit}\n${sums}`),
 		version: 1,
 		metadata: {
 			timestamp: date.replace(/\.\d+Z$/, 'Z'),
+			tools: {
+				components: [
+					{ type: 'application', group: 'kwadrat', name: 'sbom.mjs', version,
+						description: `release/sbom.mjs of kwadrat at commit ${commit}` },
+					...['@cyclonedx/cyclonedx-library', 'packageurl-js'].map((name) => ({
+						type: 'library',
+						name,
+						version: moduleVersion(name),
+						purl: new PackageURL('npm', name.startsWith('@') ? name.split('/')[0] : undefined,
+							name.split('/').pop(), moduleVersion(name)).toString(),
+					})),
+				],
+			},
+			supplier: { name: supplier.name, contact: [supplier] },
 			component: {
 				type: 'application',
 				'bom-ref': 'kwadrat',
+				supplier: { name: supplier.name, contact: [supplier] },
 				name: 'kwadrat',
 				version,
 				description: 'solves one quadratic equation a*x^2 + b*x + c = 0',
 				licenses: [{ license: { id: 'MIT' } }],
+				externalReferences: [{ type: 'source-distribution', url: source,
+					comment: `the source at commit ${commit}, beside this SBOM` },
+				{ type: 'security-contact', url: `mailto:${security.email}`,
+					comment: `${security.name}: where security faults are reported privately` }],
 				properties: [{ name: 'kwadrat:git-commit', value: commit }],
 			},
 		},
 		components: artifacts,
-		dependencies: [{ ref: 'kwadrat', dependsOn: artifacts.map((artifact) => artifact['bom-ref']) }],
+		dependencies: [{ ref: 'kwadrat', dependsOn: artifacts.map((artifact) => artifact['bom-ref']) }, ...dependencies],
 	};
 	const out = join(release, `kwadrat-${version}.cdx.json`);
 	writeFileSync(`${out}.new`, `${JSON.stringify(bom, null, 2)}\n`);
@@ -157,6 +335,18 @@ async function check() {
 	if (errors !== null)
 		fail(`${boms[0]} is no valid CycloneDX 1.6: ${JSON.stringify(errors, null, 1)}`);
 	const bom = JSON.parse(text);
+	const refs = new Set();
+	const walk = (components) => components.forEach((component) => {
+		if (component['bom-ref'] === undefined || refs.has(component['bom-ref']))
+			fail(`${boms[0]} gives ${component.name} no bom-ref of its own`);
+		refs.add(component['bom-ref']);
+		walk(component.components ?? []);
+	});
+	walk([bom.metadata.component, ...bom.components]);
+	for (const { ref, dependsOn } of bom.dependencies ?? [])
+		for (const named of [ref, ...dependsOn])
+			if (!refs.has(named))
+				fail(`${boms[0]}'s dependencies name ${named}, which is no component's bom-ref`);
 	const listed = new Map(bom.components.map((artifact) => [artifact.name, artifact.hashes[0].content]));
 	const files = readdirSync(release).filter((name) =>
 		!/\.(buildinfo|sha256|cdx\.json|asc)$/.test(name) && name !== 'SHA256SUMS');
