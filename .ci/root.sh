@@ -53,20 +53,8 @@ enter() {
 		mount --bind "$root" "$root"
 		mount -t proc proc "$root/proc"
 		mount --rbind /sys "$root/sys"
-		mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
-		for device in null zero full random urandom tty fuse; do
-			[ -c "/dev/$device" ] || continue
-			touch "$root/dev/$device"
-			mount --bind "/dev/$device" "$root/dev/$device"
-		done
-		mkdir "$root/dev/pts" "$root/dev/shm"
-		mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
-		ln -s pts/ptmx "$root/dev/ptmx"
-		mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-		ln -s /proc/self/fd "$root/dev/fd"
-		for fd in 0:stdin 1:stdout 2:stderr; do
-			ln -s "/proc/self/fd/${fd%:*}" "$root/dev/${fd#*:}"
-		done
+		# FUSE for disorderfs, which reprotest varies the order of files by.
+		sh release/root-dev.sh "$root/dev" fuse
 		mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
 		authorities=/etc/ssl/certs/ca-certificates.crt
 		[ ! -f "$authorities" ] || mount --bind -o ro "$authorities" "$root$authorities"
