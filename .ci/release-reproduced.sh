@@ -17,7 +17,8 @@ fail() {
 	exit 1
 }
 
-sh .ci/releases.sh -k -
+keys=$PWD/build-release-keys
+KWADRAT_RELEASE_KEYS=$keys sh .ci/releases.sh -k -
 info=$(echo "$first"/kwadrat-*.buildinfo)
 rm -rf "$again"
 mkdir -p "$again"
@@ -54,7 +55,6 @@ archive=$(cd "$first" && echo kwadrat-*.tar.gz)
 sed "/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} \([0-9]* $archive\)$/ $(printf %064d 0) \1/" "$info" >"$tampered"
 ! cmp -s "$info" "$tampered" || fail "no sum of $archive in $info to change"
 # releases.sh's throwaway key.
-keys=$PWD/build-releases/key
 export GNUPGHOME="$keys/gnupg"
 trap 'gpgconf --kill gpg-agent' EXIT
 sh release/sums.sh "$again/tampered" "$(cat "$keys/fingerprint")"

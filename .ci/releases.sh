@@ -5,7 +5,8 @@
 # build-release); checked by release-archive.sh, check-buildinfo.py and,
 # for a Debian package, shlibdeps.sh; then its buildinfo summed and signed
 # as a releaser does (sums.sh, in the folder's signed), with a throwaway key
-# made for the run in build-releases/key (throwaway-key.sh), and made again
+# made for the call (throwaway-key.sh) in KWADRAT_RELEASE_KEYS, or else in a
+# folder of this call's own in build-releases, and made again
 # from it by rebuild.sh, given that key, in another new root, which must
 # find it reproduced.  With -k that root is kept, in the folder's
 # rebuild-root.
@@ -56,7 +57,8 @@ released() {
 # Each release's log beside its folder, in build-releases.
 logs=build-releases
 mkdir -p "$logs"
-keys=$PWD/$logs/key
+# Rows call this side by side: each its own key.
+keys=${KWADRAT_RELEASE_KEYS:-$PWD/$logs/key-$$}
 export GNUPGHOME="$keys/gnupg"
 trap 'gpgconf --kill gpg-agent' EXIT
 key=$(sh .ci/throwaway-key.sh "$keys")
