@@ -39,10 +39,12 @@ trap 'gpgconf --kill gpg-agent' EXIT
 key=$(sh "$src/.ci/throwaway-key.sh" "$work/key")
 cp "$work/key/key.gpg" "$work/key/key.asc" "$work/"
 
-builds=
-for build; do builds="$builds $(cd "$build" && pwd)"; done
-# shellcheck disable=SC2086
-sh "$src/release/gather.sh" "$release" "$key" $builds
+# The folders by their full paths, which may hold spaces.
+for build; do
+	shift
+	set -- "$@" "$(cd "$build" && pwd)"
+done
+sh "$src/release/gather.sh" "$release" "$key" "$@"
 
 # As a user checks a release, with the publisher's key alone.
 (cd "$release" && sha256sum --strict -c SHA256SUMS)
