@@ -123,6 +123,82 @@ function polynomial([a, b, c], x) {
 	return toNumber(sum([product(ea, ex, ex), product(eb, ex), ec]));
 }
 
+// --- the page's own roots, beside kwadrat's ------------------------------------
+
+// The roots of a*x^2 + b*x + c as [re, im] pairs, two for a quadratic (a
+// double root twice), one for a line, with the discriminant: in binary64, by
+// the formula that subtracts no two close numbers.  The coefficients are
+// binary32, so b*b and 4*a*c are exact and the discriminant is rounded once.
+function carefulRoots([a, b, c]) {
+	if (a === 0)
+		return b === 0 ? null : { kind: 'line', roots: [[-c / b, 0]] };
+	const discriminant = b * b - 4 * a * c;
+	if (!Number.isFinite(discriminant))
+		return null;
+	if (discriminant < 0) {
+		const re = -b / (2 * a);
+		const im = Math.sqrt(-discriminant) / Math.abs(2 * a);
+		return { kind: 'complex', discriminant, roots: [[re, -im], [re, im]] };
+	}
+	if (discriminant === 0)
+		return { kind: 'one', discriminant, roots: [[-b / (2 * a), 0], [-b / (2 * a), 0]] };
+	const q = -(b + (b < 0 ? -1 : 1) * Math.sqrt(discriminant)) / 2;
+	const roots = [q / a, c / q].sort((p, r) => p - r);
+	return { kind: 'two', discriminant, roots: roots.map((r) => [r, 0]) };
+}
+
+// Whether a printed part stands for the page's value V: within the printed
+// digits' rounding and the one rounding to binary32 that kwadrat cannot avoid.
+const slack = (v) => 5e-7 + Math.abs(v) * 2 ** -24 * 1.001;
+const near = (printed, v) => Math.abs(printed - v) <= slack(v);
+
+// Whether the printed roots PRINTED ([re, im]) are the page's ROOTS, in some order.
+function sameRoots(printed, roots) {
+	if (printed.length !== roots.length)
+		return false;
+	const pairs = (order) => order.every(([p, r]) => near(p[0], r[0]) && near(Math.abs(p[1]), Math.abs(r[1])));
+	if (printed.length === 1)
+		return pairs([[printed[0], roots[0]]]);
+	return pairs([[printed[0], roots[0]], [printed[1], roots[1]]]) ||
+		pairs([[printed[0], roots[1]], [printed[1], roots[0]]]);
+}
+
+// A number the page computed, to seven significant digits, without an
+// exponent where a student would not need one.
+function pageNumber(v) {
+	if (v === 0)
+		return '0';
+	const size = Math.abs(v);
+	if (size < 1e-9 || size >= 1e15)
+		return v.toPrecision(7).replace(/\.?0+e/, 'e');
+	const decimals = Math.max(0, 6 - Math.floor(Math.log10(size)));
+	return Number(v.toPrecision(7)).toFixed(decimals).replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '');
+}
+
+// The page's roots in words, where they differ from kwadrat's.
+function pageWords(page) {
+	const [[r1, i1], [r2]] = [...page.roots, page.roots[0]];
+	const value = {
+		line: () => `zero w ${pageNumber(r1)}`,
+		two: () => `dwa pierwiastki: ${pageNumber(r1)} i ${pageNumber(r2)}`,
+		one: () => `jeden podwojny pierwiastek: ${pageNumber(r1)}`,
+		complex: () => `brak pierwiastkow rzeczywistych, zespolone ${pageNumber(r1)} - ${pageNumber(-i1)}i i ` +
+			`${pageNumber(r1)} + ${pageNumber(-i1)}i`,
+	}[page.kind]();
+	const delta = page.kind === 'line' ? '' : ` (delta = b*b - 4*a*c = ${pageNumber(page.discriminant)})`;
+	return `kwadrat liczy na liczbach float, ktore tu zaokraglaja za bardzo; ta strona, liczac dokladniej z wpisanych ` +
+		`wspolczynnikow, dostaje ${value}${delta}`;
+}
+
+// The end, below (SIDE -1) or above (+1), of the numbers that the printed
+// root PRINTED may stand for, one digit more than printed.
+function roundedFrom(printed, side) {
+	const v = valueOf(printed);
+	const end = v + side * slack(v);
+	const scaled = side < 0 ? Math.floor(end * 1e7) : Math.ceil(end * 1e7);
+	return (scaled / 1e7).toFixed(7);
+}
+
 // --- drawing ------------------------------------------------------------------
 
 function element(name, attributes = {}, text) {
@@ -146,7 +222,7 @@ function niceStep(span, count) {
 function tickText(value, step, magnitude) {
 	if (value === 0)
 		return '0';
-	if (magnitude < 1e6 && step >= 1e-4)
+	if (magnitude < 1e6 && step >= 1e-9)
 		return value.toFixed(Math.max(0, -Math.floor(Math.log10(step) + 1e-9)));
 	const digits = Math.min(16, Math.max(1, Math.ceil(Math.log10(magnitude / step))));
 	return value.toExponential(digits).replace(/\.?0+e/, 'e');
@@ -346,7 +422,18 @@ class Plot {
 			this.svg.append(group);
 		});
 	}
-	marker(printed, x, y = 0) {
+	// The stretch of the x-axis that a printed root V stands for, where it is
+	// seen to be one.
+	stretch(v) {
+		const [from, to] = [this.x(v - slack(v)), this.x(v + slack(v))];
+		if (to - from < 2)
+			return false;
+		this.leaders.append(element('rect', { class: 'rounding', x: fixed(from), y: fixed(this.y(0) - 10),
+			width: fixed(to - from), height: 20 }));
+		return true;
+	}
+	// A root seen as a STRETCH of the axis is marked small, so as to show it.
+	marker(printed, x, y = 0, stretch = false) {
 		const cx = this.x(x);
 		const cy = this.y(y);
 		const row = LABEL_ROW + LABEL_GAP * this.labels++;
@@ -367,7 +454,7 @@ class Plot {
 		// From under the axis's tick labels, which it would strike through.
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
 		this.taken.push([cx - 3, cy - 6, cx + 3, row - 14]);
-		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }),
+		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: stretch ? 2 : 5 }),
 			element('text', label, printed));
 		this.svg.append(group);
 	}
@@ -414,8 +501,8 @@ function graph(plot) {
 	plot.curve();
 }
 
-// Where the curve drawn would contradict a printed root by more than this
-// many pixels, it is not drawn.
+// Where the curve crosses the axis this many pixels from a printed root, the
+// root is seen to be rounded.
 const TRUE_TO = 1;
 
 // The distance from (X, Y) to the polyline PATH.
@@ -430,24 +517,13 @@ export function distance(path, x, y) {
 	return least;
 }
 
-// Whether the curve PATH (in pixels) keeps to the roots marked on the axis at
-// Y0 at MARKS (their x, a double root twice) to a pixel: it passes through
-// each marker, and everywhere farther than that from them it is on the side
-// of the axis that they say, SIDE (+1 above) right of them all.
-function keepsTo(path, y0, marks, side) {
-	if (marks.some((m) => m >= LEFT && m <= RIGHT && distance(path, m, y0) > TRUE_TO))
-		return false;
-	return path.every(([px, py]) => marks.some((m) => Math.abs(px - m) <= TRUE_TO) ||
-		(y0 - py) * marks.reduce((s, m) => (px < m ? -s : s), side) > 0);
-}
-
 // The graph of the coefficients as typed over the printed ROOTS (for a
 // complex pair none, and the parabola where it is twice its vertex's
 // height, which is not 0), each root marked with its digits, the
 // curve where it keeps to them, the vertex and the y-intercept that the page
 // computes; its plot ends at BOTTOM, its labels no lower than HEIGHT.  Returns the outcome, the words
 // said with WORDS, and the plot, whose curve is drawn where plot.drawn.
-function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = HEIGHT) {
+function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = HEIGHT, complexPrinted = []) {
 	const xs = roots.map(valueOf);
 	let f = null;
 	const [a, b, c] = coefficients ?? [];
@@ -476,22 +552,31 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	let heights = f ? along.map(f) : [];
 	if (!heights.every(Number.isFinite))
 		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`, null];
-	let y = scale(...verticalBounds(heights), bottom, TOP);
-	// The curve, exact, may miss the roots that kwadrat's binary32 arithmetic
-	// finds (where it underflows, say): then it is not drawn.
-	const marks = roots.map((root) => x(valueOf(root)));
-	if (outcome === 'one')
-		marks.push(marks[0]);
-	if (f && !keepsTo(along.map((v, i) => [x(v), y(heights[i])]), y(0), marks, Math.sign(outcome === 'line' ? b : a))) {
-		f = null;
-		heights = [];
-		y = scale(...verticalBounds(heights), bottom, TOP);
-		words += `; krzywa z wpisanych wspolczynnikow, policzona dokladnie, ${roots.length ?
-			'nie przechodzi jednak przez to, co wypisal kwadrat' : 'przecina jednak os x, choc kwadrat nie znalazl tam pierwiastka'}` +
-			` (on liczy na liczbach float, ktore tu zaokraglaja, a rozni sie to o wiecej niz piksel), wiec jej nie rysuje`;
+	const y = scale(...verticalBounds(heights), bottom, TOP);
+	// What the page makes of the coefficients, beside what kwadrat printed:
+	// where the two differ by more than kwadrat's digits and its binary32
+	// can hold, the words give the page's.
+	const page = f && carefulRoots(outcome === 'line' ? [0, b, c] : [a, b, c]);
+	const printedPairs = outcome === 'complex' ? complexPrinted : roots.map((root) => [valueOf(root), 0]);
+	const differs = Boolean(page) && !sameRoots(outcome === 'one' ? [...printedPairs, ...printedPairs] : printedPairs, page.roots);
+	if (differs)
+		words += `; ${pageWords(page)}`;
+	// At a zoom finer than kwadrat's six decimals its roots are seen to be
+	// rounded: each is shown as the stretch of the axis it stands for.
+	const seenRounded = roots.filter((root) => {
+		const p = valueOf(root);
+		const r = page?.roots.map(([re]) => re).reduce((q, re) => (Math.abs(re - p) < Math.abs(q - p) ? re : q));
+		return p >= low && p <= high && Math.abs(x(r) - x(p)) >= TRUE_TO;
+	});
+	const rounded = Boolean(page) && !differs && seenRounded.length > 0;
+	if (rounded) {
+		const stretches = seenRounded.map((root) => `${root} to liczba miedzy ${roundedFrom(root, -1)} a ${roundedFrom(root, 1)}`);
+		words += `; w tym przyblizeniu widac, ze kwadrat zaokragla pierwiastki do 6 cyfr po kropce: ` +
+			`${[...new Set(stretches)].join(', ')} (pasek na osi x), a krzywa przecina os w tym pasku`;
 	}
 	const plot = new Plot(svg, x, y, height);
 	plot.drawn = f !== null;
+	plot.differs = differs;
 	// A zoomed view shows the roots in it.
 	const shownRoots = roots.filter((root) => valueOf(root) >= low && valueOf(root) <= high);
 	if (!f) {
@@ -504,8 +589,10 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	plot.trace(along, heights);
 	graph(plot);
 	curve = { f, x, y, svg };
+	svg.dataset.differs = differs ? 'yes' : 'no';
+	svg.dataset.rounded = rounded ? 'yes' : 'no';
 	for (const root of shownRoots)
-		plot.marker(root, valueOf(root));
+		plot.marker(root, valueOf(root), 0, plot.stretch(valueOf(root)));
 	// The vertex and the y-intercept, where they are in view and stand apart
 	// from the roots' markers.
 	const points = [];
@@ -574,8 +661,10 @@ function picture(svg, output, typed) {
 	};
 	let match;
 	if (lines.none.test(output)) {
-		const words = 'nie ma rownania: a i b sa zerami, wiec nie ma zadnego x do znalezienia i nie ma pierwiastkow';
-		const c = coefficients?.[2];
+		// What is left is c = 0: true for every x where c is 0, for none else.
+		const c = coefficients?.[2] ?? valueOf(echoed?.[3] ?? 'nan');
+		const words = c === 0 ? 'a, b i c sa zerami: zostaje 0 = 0, a to prawda dla kazdego x, wiec kazde x jest rozwiazaniem' :
+			`a i b sa zerami: zostaje ${echoed?.[3] ?? 'c'} = 0, a to nieprawda, wiec zadne x nie jest rozwiazaniem`;
 		if (!Number.isFinite(c))
 			return ['none', words];
 		// y = c, the graph of what is left.
@@ -596,13 +685,14 @@ function picture(svg, output, typed) {
 		const pair = [[printed[0], valueOf(r1), valueOf(i1)], [printed[1], valueOf(r2), valueOf(i2)]];
 		// The parabola, where it keeps off the x-axis; the plane under it.
 		const [, words, plot] = graphOf(svg, 'complex', [], coefficients,
-			`pierwiastki zespolone, sprzezone: ${printed.join(' i ')}`, PARABOLA_BOTTOM, PLANE_TOP - 4);
+			`pierwiastki zespolone, sprzezone: ${printed.join(' i ')}`, PARABOLA_BOTTOM, PLANE_TOP - 4,
+			pair.map(([, re, im]) => [re, im]));
 		if (plot?.drawn) {
 			const height = HEIGHT - COMPLEX_SHORTER;
 			svg.setAttribute('viewBox', `0 0 ${WIDTH} ${height}`);
 			svg.setAttribute('height', height);
 			complexPlane(svg, pair, PLANE_TOP, height - TOP, plot.taken);
-			return ['complex', `${words}; parabola nie siega osi x; pod nia plaszczyzna zespolona`];
+			return ['complex', `${words}${plot.differs ? '' : '; parabola nie siega osi x'}; pod nia plaszczyzna zespolona`];
 		}
 		// The plane alone.
 		svg.replaceChildren();
@@ -691,6 +781,8 @@ function shownIn(figure, made) {
 	figure.querySelector('figcaption').textContent = made.caption;
 	figure.dataset.outcome = made.outcome;
 	figure.dataset.width = String(WIDTH);
+	figure.dataset.differs = made.svg.dataset.differs ?? 'no';
+	figure.dataset.rounded = made.svg.dataset.rounded ?? 'no';
 	// The graph may be read where there is a curve.
 	figure.dataset.curve = curve ? 'yes' : 'no';
 	figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;

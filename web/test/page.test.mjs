@@ -171,6 +171,7 @@ async function checkPicture(page, expected) {
 		};
 		return {
 			outcome: figure.dataset.outcome,
+			differs: figure.dataset.differs,
 			words: figure.querySelector('figcaption').textContent,
 			curves: figure.querySelectorAll('.curve').length,
 			curve: [...figure.querySelectorAll('.curve')].map((c) => c.getAttribute('points'))[0] ?? null,
@@ -190,8 +191,10 @@ async function checkPicture(page, expected) {
 	assert.equal(picture.outcome, outcome === 'none' || plotted ? outcome : 'unplottable', picture.words);
 	for (const root of roots)
 		assert.ok(picture.words.includes(root), `the picture's words "${picture.words}" leave out ${root}`);
+	// 0 = 0 holds for every x; c = 0 with c not 0 for none.
 	if (outcome === 'none') {
-		assert.match(picture.words, /nie ma pierwiastkow/);
+		const c = /\+([^+]+)$/.exec(expected.split('\n').find((line) => line.startsWith('a wiec szukasz ')))[1];
+		assert.match(picture.words, Number(c) === 0 ? /kazde x jest rozwiazaniem/ : /zadne x nie jest rozwiazaniem/);
 	}
 	if (outcome === 'none' || !plotted) {
 		assert.deepEqual(picture.markers, [], 'markers where none may be');
@@ -223,8 +226,12 @@ async function checkPicture(page, expected) {
 	assert.ok(picture.curves <= 1);
 	// The curve, where there is one, keeps to the printed roots to a pixel:
 	// through each marker, across its axis nowhere else (a complex pair's
-	// parabola nowhere at all).
-	if (picture.curve) {
+	// parabola nowhere at all); or the words say how the page's roots differ
+	// from kwadrat's, and give them.
+	if (picture.differs === 'yes') {
+		assert.match(picture.words, /ta strona, liczac dokladniej z wpisanych wspolczynnikow, dostaje .*\d/);
+		assert.equal(picture.curves, 1, picture.words);
+	} else if (picture.curve) {
 		const points = picture.curve.split(' ').map((p) => p.split(',').map(Number));
 		const axis = picture.curveAxisAt;
 		const marks = outcome === 'complex' ? [] : picture.markers.map((marker) => marker.cx);
@@ -877,6 +884,71 @@ for (const name of chosenBrowsers()) {
 			await touch('pointerup', 1, at(0.3));
 			await touch('pointerup', 2, at(0.7));
 			assert.ok(span(await state()) < span(whole) / 2, `pinched to ${(await state()).view}`);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// Zoomed in at a printed root as far as the view goes: the curve stays,
+		// every tool works, and a root that the six printed decimals round is
+		// shown as the stretch of the axis it stands for; zoom out and the
+		// whole view come back from there, by the buttons and the keys.
+		test('no dead end: zoomed in at a printed root, the curve stays and every tool works', async () => {
+			const { page, problems } = await opened(browser);
+			const state = () => page.evaluate(() => {
+				const figure = document.getElementById('picture');
+				return {
+					view: figure.dataset.view.split(' ').map(Number),
+					curves: figure.querySelectorAll('#graph > svg .curve').length,
+					stretches: figure.querySelectorAll('#graph > svg .rounding').length,
+					disabled: [...figure.querySelectorAll('.tools button')].filter((b) => b.disabled).map((b) => b.id),
+					tabIndex: document.getElementById('graph').tabIndex,
+					rounded: figure.dataset.rounded,
+					differs: figure.dataset.differs,
+					words: figure.querySelector('figcaption').textContent,
+				};
+			});
+			const span = ({ view }) => view[1] - view[0];
+			for (const [typed, printed, expected] of [
+				['1 0 -2', '1.414214', { rounded: 'yes', differs: 'no', words: /1\.414214 to liczba miedzy 1\.414213\d a 1\.414214\d/ }],
+				['1 1e6 1', '-0.001024', { differs: 'yes', words: /dostaje dwa pierwiastki: -1000000 i -0\.000001\b/ }],
+			]) {
+				await typeIn(page, `${typed}\n`);
+				const whole = await state();
+				for (let i = 0; i < 60 && span(await state()) > 1.01e-4; i++) {
+					// The pointer on the root's marker, then the button.
+					const at = await page.evaluate((printed) => {
+						const circle = document.querySelector(`#graph > svg .root[data-printed="${printed}"] circle`);
+						const b = circle.getBoundingClientRect();
+						return [b.left + b.width / 2, b.top + b.height / 2];
+					}, printed);
+					await page.mouse.move(...at);
+					await page.click('#zoom-in');
+					const zoomed = await state();
+					assert.equal(zoomed.curves, 1, `${typed}, zoomed ${i + 1} times: no curve (${zoomed.words})`);
+					assert.deepEqual(zoomed.disabled, [], `${typed}, zoomed ${i + 1} times`);
+					assert.equal(zoomed.tabIndex, 0);
+				}
+				const deep = await state();
+				assert.ok(span(deep) < 1.01e-4, `${typed}: zoomed to ${deep.view}`);
+				assert.ok(deep.view[0] < Number(printed) && Number(printed) < deep.view[1], `${typed}: ${printed} out of ${deep.view}`);
+				for (const [key, value] of Object.entries(expected))
+					(value instanceof RegExp ? assert.match : assert.equal)(deep[key], value, `${typed}: ${deep.words}`);
+				if (expected.rounded === 'yes')
+					assert.ok(deep.stretches >= 1, `${typed}: no stretch of the axis drawn`);
+				await page.screenshot({ path: join(shots, `${name}-zoomed-${typed.replaceAll(' ', '_')}.png`) });
+				await page.click('#zoom-out');
+				assert.ok(Math.abs(span(await state()) - 2 * span(deep)) < 1e-6 * span(deep), `${typed}: zoom out`);
+				await page.click('#whole');
+				assert.deepEqual((await state()).view, whole.view);
+				await page.click('#zoom-in');
+				await page.focus('#graph');
+				await page.keyboard.press('-');
+				await page.keyboard.press('-');
+				assert.ok(span(await state()) > span(whole), `${typed}: the - key`);
+				await page.keyboard.press('0');
+				assert.deepEqual((await state()).view, whole.view, `${typed}: the 0 key`);
+				await page.focus('#input');
+			}
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
