@@ -342,8 +342,11 @@ function endOfFile() {
 
 // What kwadrat would make of the line if Enter were pressed now, where it
 // would stop reading before its three numbers: said under the line, and
-// nothing of it changes what kwadrat gets.
-function noted() {
+// nothing of it changes what kwadrat gets.  PAUSING, it is said after a
+// pause in typing, unless it is that all is well.
+const NOTE_PAUSE = 800;
+let noting = 0;
+function noted(pausing = false) {
 	const line = input.value;
 	let words = '';
 	if (line !== '' && equation) {
@@ -362,6 +365,20 @@ function noted() {
 				words += ' (wpisz same wspolczynniki a b c, bez x i ^)';
 		}
 	}
+	clearTimeout(noting);
+	// A note that says the line is wrong waits for a pause in typing: a
+	// line still being typed (`1e`, `3.5 -`) is no mistake yet.
+	if (words !== '' && pausing) {
+		noting = setTimeout(() => {
+			if (input.value === line)
+				say(words);
+		}, NOTE_PAUSE);
+		return;
+	}
+	say(words);
+}
+
+function say(words) {
 	if (note.textContent !== words)
 		note.textContent = words;
 }
@@ -417,7 +434,7 @@ function foreseeLine() {
 }
 
 input.addEventListener('input', () => {
-	noted();
+	noted(true);
 	foreseeLine();
 });
 

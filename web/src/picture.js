@@ -611,7 +611,7 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	if (inView(0, f(0)) && apart(0, f(0)))
 		computed.push(plot.computed('intercept', 0, f(0)));
 	if (computed.length > 0)
-		words += `; ${computed.join(' i ')} policzyla ta strona (binary64, z wpisanych wspolczynnikow), nie kwadrat`;
+		words += `; ${computed.join(' i ')} policzyla ta strona z wpisanych wspolczynnikow, nie kwadrat`;
 	return [outcome, words, plot];
 }
 
@@ -810,14 +810,35 @@ function markReading() {
 		svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
 }
 
-// Its words for the live readout: a point the page computed, not kwadrat.
-function readingWords() {
-	return `punkt krzywej, policzony przez te strone (binary64), nie kwadrat: x = ${short(reading)}, ` +
-		`y = ${short(curve.f(reading))}`;
+// V to the digits that a pixel of PER_PIXEL tells apart, and no more.
+function toPixel(v, perPixel) {
+	if (v === 0 || !(perPixel > 0))
+		return short(v);
+	const decimals = Math.ceil(-Math.log10(perPixel));
+	if (Math.abs(v) < 1e15 && decimals <= 12)
+		return v.toFixed(Math.max(0, decimals));
+	const significant = Math.min(17, Math.max(2, Math.ceil(Math.log10(Math.abs(v) / perPixel)) + 1));
+	return v.toPrecision(significant);
 }
 
-function said(figure, words) {
-	figure.querySelector('output').textContent = words;
+const perPixel = (s) => Math.abs((s.high - s.low) / (s(s.high) - s(s.low)));
+
+// The readout: the view and the point read, each said where it changed.
+function said(figure, which, words) {
+	const output = figure.querySelector(`.readout [data-says=${which}]`);
+	if (output.textContent !== words)
+		output.textContent = words;
+	output.parentElement.hidden = words === '';
+}
+
+function saidPoint(figure) {
+	const { f, x, y } = curve;
+	said(figure, 'point', `x = ${toPixel(reading, perPixel(x))}, y = ${toPixel(f(reading), perPixel(y))}`);
+}
+
+function saidView(figure) {
+	const { x } = curve;
+	said(figure, 'view', `x od ${toPixel(x.low, perPixel(x))} do ${toPixel(x.high, perPixel(x))}`);
 }
 
 // The point read moved by STEPS of a fiftieth of the view.
@@ -827,7 +848,7 @@ export function moveReading(figure, steps) {
 	const { low, high } = curve.x;
 	reading = (reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
 	drawn(figure, shown.output, shown.typed);
-	said(figure, readingWords());
+	saidPoint(figure);
 }
 
 // The x in the picture of CLIENT_X, a pointer's.
@@ -842,7 +863,7 @@ export function readAt(figure, clientX) {
 		return;
 	reading = pointed(clientX);
 	drawn(figure, shown.output, shown.typed);
-	said(figure, readingWords());
+	saidPoint(figure);
 }
 
 // The view zoomed by FACTOR (below 1 in, above out) about the pointer at
@@ -862,8 +883,11 @@ export function zoom(figure, factor, clientX = null) {
 			view = null;
 	}
 	drawn(figure, shown.output, shown.typed);
-	const words = curve ? `widok: x od ${short(curve.x.low)} do ${short(curve.x.high)}` : '';
-	said(figure, reading !== null && curve ? `${words}; ${readingWords()}` : words);
+	if (!curve)
+		return;
+	saidView(figure);
+	if (reading !== null)
+		saidPoint(figure);
 }
 
 // The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure that
@@ -914,7 +938,8 @@ export function draw(figure, output, typed) {
 	shown = { output, typed };
 	view = null;
 	reading = null;
-	said(figure, '');
+	said(figure, 'view', '');
+	said(figure, 'point', '');
 	const made = foreseen;
 	foreseen = null;
 	try {

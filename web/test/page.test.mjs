@@ -616,7 +616,11 @@ for (const name of chosenBrowsers()) {
 			const note = () => page.$eval('#note', (element) => element.textContent);
 			assert.equal(await note(), '');
 			assert.match(await page.$eval('#input', (input) => input.getAttribute('aria-describedby')), /\bnote\b/);
+			// Said after a pause in typing, not while the line is typed.
+			const paused = () => page.waitForFunction(() => document.getElementById('note').textContent !== '', { timeout: 5000 });
 			await page.keyboard.type('1,5 2 1');
+			assert.equal(await note(), '');
+			await paused();
 			assert.match(await note(), /przeczyta 1 i stanie na ",5 2 1": b i c beda nan \(ulamki pisz z kropka/);
 			await page.keyboard.press('Enter');
 			await settled(page);
@@ -624,11 +628,20 @@ for (const name of chosenBrowsers()) {
 			assert.equal(run.output, consoleRun('1,5 2 1\n'));
 			assert.equal(await note(), '');
 			await page.keyboard.type('2x^2 3x 1');
+			await paused();
 			assert.match(await note(), /przeczyta 2 i stanie na "x\^2 3x 1".*bez x/);
 			await page.keyboard.press('Backspace');
 			for (let i = 0; i < 8; i++)
 				await page.keyboard.press('Backspace');
 			await page.keyboard.type('2 3');
+			assert.equal(await note(), '');
+			// A line typed on through a stop that is no mistake once typed.
+			for (const c of ' 1e') {
+				await page.keyboard.type(c);
+				assert.equal(await note(), '');
+			}
+			await page.keyboard.type('5');
+			await new Promise((resolve) => setTimeout(resolve, 1200));
 			assert.equal(await note(), '');
 			assert.deepEqual(problems, []);
 			await page.close();
@@ -789,7 +802,9 @@ for (const name of chosenBrowsers()) {
 			const { page, problems } = await opened(browser);
 			await typeIn(page, '1 -3 2\n');
 			const state = () => page.evaluate(() => {
-				const words = document.getElementById('reading').textContent;
+				const words = document.querySelector('#reading [data-says=point]').textContent;
+				const viewWords = document.querySelector('#reading [data-says=view]').textContent;
+				const label = document.querySelector('#reading [data-says=point]').parentElement.textContent;
 				const point = document.querySelector('#picture circle.reading');
 				const ticks = (axis) => [...document.querySelectorAll(`#picture [data-axis=${axis}] .tick`)].map((tick) => {
 					const line = tick.querySelector('line');
@@ -798,7 +813,11 @@ for (const name of chosenBrowsers()) {
 				const m = /x = (\S+), y = (\S+)$/.exec(words);
 				return {
 					words,
+					viewWords,
+					label,
 					read: m && [Number(m[1]), Number(m[2])],
+					// Half a unit of each one's last digit shown.
+					halfUnits: m && [m[1], m[2]].map((t) => 0.5 * 10 ** -(/\.(\d+)/.exec(t)?.[1].length ?? 0)),
 					point: point && [Number(point.getAttribute('cx')), Number(point.getAttribute('cy'))],
 					view: document.getElementById('picture').dataset.view.split(' ').map(Number),
 					xTicks: ticks('x'),
@@ -809,9 +828,10 @@ for (const name of chosenBrowsers()) {
 			// The point where its words say, on y = x^2 - 3x + 2, through the ticks.
 			const onCurve = (s, what) => {
 				assert.ok(s.read, `${what}: no point read in "${s.words}"`);
-				assert.match(s.words, /policzony przez te strone \(binary64\), nie kwadrat/);
+				assert.match(s.label, /^punkt krzywej \(liczy go ta strona, nie kwadrat\): x = /);
 				const [x, y] = s.read;
-				assert.ok(Math.abs(y - (x * x - 3 * x + 2)) <= 1e-3 * Math.max(1, Math.abs(y)) + 1e-3 * Math.abs(x) * 4, `${what}: (${x}, ${y})`);
+				const [ux, uy] = s.halfUnits;
+				assert.ok(Math.abs(y - (x * x - 3 * x + 2)) <= uy + (Math.abs(2 * x - 3) + ux) * ux + 1e-12, `${what}: (${x}, ${y})`);
 				const position = (ticks, key, value) => {
 					const [p, q] = [ticks[0], ticks[ticks.length - 1]];
 					return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
@@ -842,7 +862,9 @@ for (const name of chosenBrowsers()) {
 			await page.click('#zoom-in');
 			const closer = await state();
 			assert.ok(Math.abs(span(closer) - span(whole) / 2) < 1e-9 * span(whole), `zoomed in to ${closer.view}`);
-			assert.match(closer.words, /^widok: x od /);
+			// The readout says what changed: the view, the point read not again.
+			assert.match(closer.viewWords, /^x od \S+ do \S+$/);
+			assert.match(closer.words, /^x = \S+, y = \S+$/);
 			onCurve(closer, 'zoomed in');
 			await page.click('#zoom-out');
 			await page.click('#zoom-out');
@@ -850,8 +872,16 @@ for (const name of chosenBrowsers()) {
 			await page.click('#whole');
 			assert.deepEqual((await state()).view, whole.view);
 			await page.focus('#graph');
+			// The graph's Tab stop is described by the caption.
+			assert.equal(await page.$eval('#graph', (graph) => graph.getAttribute('aria-describedby')), 'picture-words');
 			await page.keyboard.press('+');
-			assert.ok(span(await state()) < span(whole));
+			const keyed = await state();
+			assert.ok(span(keyed) < span(whole));
+			// A step of the point says the point, not the view again.
+			await page.keyboard.press('ArrowRight');
+			const stepped = await state();
+			assert.equal(stepped.viewWords, keyed.viewWords);
+			assert.notEqual(stepped.words, keyed.words);
 			await page.keyboard.press('0');
 			assert.deepEqual((await state()).view, whole.view);
 			// The wheel, over the graph.
