@@ -10,7 +10,7 @@
 // and a run on the same input writes the same.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { draw, fitted, foresee, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
+import { draw, fitted, foresee, measure, moveReading, pan, readAt, rehearse, viewShown, zoom } from './picture.js';
 import { read } from './reading.js';
 
 const log = document.getElementById('log');
@@ -504,17 +504,24 @@ graph.addEventListener('wheel', (event) => {
 	event.preventDefault();
 	zoom(figure, event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
 }, { passive: false });
-// One pointer, a mouse's or a finger's, reads the curve where it is; two
-// fingers pinch the view.
+// One pointer, a mouse's or a finger's, dragged, moves the view; a mouse
+// over the graph, or a tap, reads the curve where it is; two fingers pinch
+// the view.
 const pointers = new Map();
+const DRAG = 4;
+let drag = null;
 const apart = () => {
 	const [p, q] = [...pointers.values()];
 	return Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY);
 };
 graph.addEventListener('pointerdown', (event) => {
 	pointers.set(event.pointerId, event);
-	if (pointers.size === 1)
-		readAt(figure, event.clientX);
+	drag = pointers.size === 1 ? { id: event.pointerId, x: event.clientX, from: viewShown(), moved: false } : null;
+	try {
+		graph.setPointerCapture(event.pointerId);
+	} catch {
+		// A pointer the browser does not know of (one made by a script).
+	}
 });
 graph.addEventListener('pointermove', (event) => {
 	if (pointers.size === 2 && pointers.has(event.pointerId)) {
@@ -523,12 +530,25 @@ graph.addEventListener('pointermove', (event) => {
 		const [p, q] = [...pointers.values()];
 		if (before > 0 && apart() > 0)
 			zoom(figure, before / apart(), (p.clientX + q.clientX) / 2);
-	} else if (pointers.size <= 1 && (event.pointerType === 'mouse' || pointers.has(event.pointerId))) {
+	} else if (drag?.id === event.pointerId) {
+		if (drag.moved || Math.abs(event.clientX - drag.x) > DRAG) {
+			drag.moved = true;
+			pan(figure, drag.from, event.clientX - drag.x);
+		}
+	} else if (pointers.size === 0 && event.pointerType === 'mouse') {
 		readAt(figure, event.clientX);
 	}
 });
-for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
-	graph.addEventListener(type, (event) => pointers.delete(event.pointerId));
+graph.addEventListener('pointerup', (event) => {
+	if (drag?.id === event.pointerId && !drag.moved)
+		readAt(figure, event.clientX);
+});
+for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+	graph.addEventListener(type, (event) => {
+		pointers.delete(event.pointerId);
+		if (drag?.id === event.pointerId)
+			drag = null;
+	});
 
 // Browsers compile a function when it is first called, and find and shape
 // a font when text is first laid out in it: once the prompt is shown, an

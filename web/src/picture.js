@@ -228,14 +228,28 @@ function tickText(value, step, magnitude) {
 	return value.toExponential(digits).replace(/\.?0+e/, 'e');
 }
 
-function ticks(low, high) {
-	const step = niceStep(high - low, 5);
+// The ticks of the scale S, as { step, minor, major: [[value, text]] }: as
+// many as leave ROOM(text) pixels to each one's label.
+function ticks(s, room) {
+	const [low, high] = [s.low, s.high];
+	const pixels = Math.abs(s(high) - s(low));
 	const magnitude = Math.max(Math.abs(low), Math.abs(high));
-	const values = [];
-	for (let k = Math.ceil(low / step); k * step <= high && values.length < 12; k++)
-		values.push(k * step === 0 ? 0 : k * step);
-	return values.map((value) => [value, tickText(value, step, magnitude)]);
+	for (let count = 8; ; count--) {
+		const step = niceStep(high - low, count);
+		const major = [];
+		for (let k = Math.ceil(low / step); k * step <= high && major.length < 12; k++)
+			major.push(k === 0 ? 0 : k * step);
+		const labelled = major.map((value) => [value, tickText(value, step, magnitude)]);
+		if (count === 1 || labelled.every(([, text]) => room(text) <= (step / (high - low)) * pixels)) {
+			const factor = Math.round(step / 10 ** Math.floor(Math.log10(step) + 1e-9));
+			return { step, minor: step / (factor === 2 ? 4 : 5), major: labelled };
+		}
+	}
 }
+
+// Room for a label across (x) and up (y) the picture.
+const across = (text) => text.length * CHAR + 10;
+const up = () => 30;
 
 // A linear map of [low, high] onto [from, to].
 function scale(low, high, from, to) {
@@ -290,16 +304,17 @@ class Plot {
 		this.path = [];
 	}
 	// A label as wide as the picture may cross an axis, never anything else.
-	free(b, wide = false) {
+	free(b, wide = false, overCurve = false) {
 		return b[0] >= 2 && b[2] <= WIDTH - 2 && b[1] >= 2 && b[3] <= this.height - 2 &&
 			!this.taken.some((t) => !(wide && t.axis) && overlap(t, b)) &&
-			!this.path.some(([px, py]) => px >= b[0] - 3 && px <= b[2] + 3 && py >= b[1] - 3 && py <= b[3] + 3);
+			(overCurve || !this.path.some(([px, py]) => px >= b[0] - 3 && px <= b[2] + 3 && py >= b[1] - 3 && py <= b[3] + 3));
 	}
 	// TEXT at the first of PLACES ([x, y, anchor]) where it is free, or nowhere.
 	// One longer than the picture is wide takes its whole width, squeezed,
 	// and may cross an axis, as any may OVER_AXES; FORCED, it takes the
 	// first place whatever is there.
-	label(group, text, places, attributes = {}, { overAxes = false, forced = false } = {}) {
+	// A number on an axis goes OVER_CURVE, with a halo.
+	label(group, text, places, attributes = {}, { overAxes = false, forced = false, overCurve = false } = {}) {
 		const squeezed = text.length * CHAR > WIDTH - 8;
 		if (squeezed)
 			attributes = { ...attributes, textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' };
@@ -307,7 +322,7 @@ class Plot {
 			attributes = { ...attributes, class: `${attributes.class ?? ''} wide`.trim() };
 		for (const [x, y, anchor] of squeezed ? places.map(([, y]) => [4, y, 'start']) : places) {
 			const b = squeezed ? [4, y - 12, WIDTH - 4, y + 4] : box(text, x, y, anchor);
-			if (forced || this.free(b, squeezed || overAxes)) {
+			if (forced || this.free(b, squeezed || overAxes, overCurve)) {
 				this.taken.push(b);
 				group.append(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text));
 				return true;
@@ -315,52 +330,81 @@ class Plot {
 		}
 		return false;
 	}
-	gridLines(xTicks, yTicks) {
-		for (const [value] of xTicks)
-			this.grid.append(element('line', { x1: fixed(this.x(value)), x2: fixed(this.x(value)),
-				y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
-		for (const [value] of yTicks)
-			this.grid.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(this.y(value)), y2: fixed(this.y(value)) }));
+	// The grid of the major ticks, and lighter the minor ones between.
+	gridLines() {
+		const [top, bottom] = [this.y(this.y.high), this.y(this.y.low)];
+		for (const [s, vertical] of [[this.x, true], [this.y, false]]) {
+			const { step, minor, major } = ticks(s, vertical ? across : up);
+			const from = Math.ceil(s.low / minor);
+			for (let k = from; k * minor <= s.high && k - from < 200; k++) {
+				const at = fixed(s(k * minor));
+				const major = Math.abs(k * minor / step - Math.round(k * minor / step)) < 1e-6;
+				const ends = vertical ? { x1: at, x2: at, y1: fixed(top), y2: fixed(bottom) } : { x1: LEFT, x2: RIGHT, y1: at, y2: at };
+				this.grid.append(element('line', { ...ends, class: major ? 'major' : 'minor' }));
+			}
+		}
 	}
-	// The x-axis; its 0 unlabelled where the y-axis crosses it (CROSSED).
-	horizontalAxis(name, crossed = false) {
-		const y0 = this.y(0);
+	// Where 0 of the scale S is, or the edge of the picture nearer it
+	// (FROM where 0 is below the scale's low, TO above its high), and
+	// whether 0 is in view.
+	static zero(s, from, to) {
+		if (s.low <= 0 && s.high >= 0)
+			return [s(0), true];
+		return [s.low > 0 ? from : to, false];
+	}
+	// The x-axis at y = 0, or its ticks along the edge nearer it; every tick
+	// labelled, over the curve, with a halo: 0 at the origin where the
+	// y-axis crosses it.
+	horizontalAxis(name) {
+		const [top, bottom] = [this.y(this.y.high), this.y(this.y.low)];
+		const [y0, inView] = Plot.zero(this.y, bottom, top);
+		const crossed = this.x.low <= 0 && this.x.high >= 0 && this.y.low <= 0 && this.y.high >= 0;
+		const row = y0 + 17 <= this.height - 2 ? y0 + 17 : y0 - 8;
 		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
-		axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(y0), y2: fixed(y0) }));
-		this.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }));
-		this.label(axis, name, [[RIGHT, y0 - 6, 'end'], [RIGHT, y0 + 30, 'end']], { class: 'axis-name' });
-		for (const [value, text] of ticks(this.x.low, this.x.high)) {
+		if (inView) {
+			axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(y0), y2: fixed(y0) }));
+			this.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }));
+		}
+		for (const [value, text] of ticks(this.x, across).major) {
 			const x = this.x(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
-			tick.append(element('line', { x1: fixed(x), x2: fixed(x), y1: fixed(y0), y2: fixed(y0 + 5) }));
-			// A tick's number goes nowhere the curve or another label would cover it.
-			if (!(crossed && value === 0))
-				this.label(tick, text, [[x, y0 + 17, 'middle']]);
+			tick.append(element('line', { x1: fixed(x), x2: fixed(x), y1: fixed(y0), y2: fixed(y0 + (y0 === bottom && !inView ? -5 : 5)) }));
+			if (crossed && value === 0)
+				this.label(tick, '0', [[x - 5, y0 + 15, 'end'], [x + 5, y0 + 15, 'start'], [x - 5, y0 - 6, 'end']],
+					{ class: 'origin' }, { overCurve: true });
+			else
+				this.label(tick, text, [row, row === y0 + 17 ? y0 - 8 : y0 + 17].flatMap((at) =>
+					[[x, at, 'middle'], [x - 3, at, 'start'], [x + 3, at, 'end']]), {}, { overCurve: true });
 			axis.append(tick);
 		}
+		// The axis's name where its numbers leave room.
+		if (inView)
+			this.label(axis, name, [[RIGHT, y0 - 6, 'end'], [RIGHT, y0 + 30, 'end'], [RIGHT - 30, y0 - 6, 'end']], { class: 'axis-name' });
 		this.svg.append(axis);
 	}
-	// The vertical axis at x = 0, or at the left edge where 0 is out of view
-	// (ALWAYS), else none.
-	verticalAxis(name, unit, always = false) {
-		const inView = this.x.low <= 0 && this.x.high >= 0;
-		if (!inView && !always)
-			return;
-		const x0 = inView ? this.x(0) : LEFT;
+	// The vertical axis at x = 0, or its ticks along the edge nearer it, each
+	// labelled; its 0 is the origin's, where the x-axis crosses it.
+	verticalAxis(name, unit) {
+		const [x0, inView] = Plot.zero(this.x, LEFT, RIGHT);
+		const crossed = inView && this.y.low <= 0 && this.y.high >= 0;
 		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
-		axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
-		this.taken.push(Object.assign([x0 - 1, this.y(this.y.high), x0 + 1, this.y(this.y.low)], { axis: true }));
 		const top = this.y(this.y.high);
-		this.label(axis, name, [[x0 + 6, top + 10, 'start'], [x0 - 6, top + 10, 'end']], { class: 'axis-name' });
-		for (const [value, text] of ticks(this.y.low, this.y.high)) {
+		if (inView) {
+			axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(top), y2: fixed(this.y(this.y.low)) }));
+			this.taken.push(Object.assign([x0 - 1, top, x0 + 1, this.y(this.y.low)], { axis: true }));
+		}
+		const sides = x0 === LEFT || (inView && x0 - LEFT < 40) ? [[x0 + 8, 'start'], [x0 - 8, 'end']] : [[x0 - 8, 'end'], [x0 + 8, 'start']];
+		for (const [value, text] of ticks(this.y, up).major) {
 			const y = this.y(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
-			tick.append(element('line', { x1: fixed(x0 - 5), x2: fixed(x0), y1: fixed(y), y2: fixed(y) }));
-			// 0 is where the x-axis is.
-			if (value !== 0)
-				this.label(tick, text + unit, [[x0 - 8, y + 4, 'end'], [x0 + 8, y + 4, 'start']]);
+			tick.append(element('line', { x1: fixed(x0), x2: fixed(x0 + (!inView && x0 === LEFT ? 5 : -5)), y1: fixed(y), y2: fixed(y) }));
+			if (!(crossed && value === 0))
+				this.label(tick, text + unit, sides.map(([x, anchor]) => [x, y + 4, anchor]), {}, { overCurve: true });
 			axis.append(tick);
 		}
+		if (inView)
+			this.label(axis, name, [[x0 + 6, top + 10, 'start'], [x0 - 6, top + 10, 'end'], [x0 + 6, top + 24, 'start']],
+				{ class: 'axis-name' });
 		this.svg.append(axis);
 	}
 	// A point that the page computed, not kwadrat: a hollow square, its
@@ -473,8 +517,10 @@ function around(values, part, single) {
 	return [low - span * part, high + span * part];
 }
 
-function verticalBounds(values) {
-	const [low, high] = around([0, ...values], 0.08, () => 1);
+// The heights VALUES widened a little, and with 0 where the x-axis is to
+// be seen (WITH_AXIS).
+function verticalBounds(values, withAxis = true) {
+	const [low, high] = around(withAxis ? [0, ...values] : values, 0.08, (v) => (v === 0 ? 1 : Math.abs(v) * 0.1));
 	return [low, high];
 }
 
@@ -495,9 +541,9 @@ function widened([low, high]) {
 
 // The light grid, both axes and the curve of PLOT, traced.
 function graph(plot) {
-	plot.gridLines(ticks(plot.x.low, plot.x.high), ticks(plot.y.low, plot.y.high));
-	plot.horizontalAxis('x', plot.x.low <= 0 && plot.x.high >= 0);
-	plot.verticalAxis('y', '', true);
+	plot.gridLines();
+	plot.horizontalAxis('x');
+	plot.verticalAxis('y', '');
 	plot.curve();
 }
 
@@ -552,7 +598,10 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	let heights = f ? along.map(f) : [];
 	if (!heights.every(Number.isFinite))
 		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`, null];
-	const y = scale(...verticalBounds(heights), bottom, TOP);
+	// The whole view shows the x-axis, where the roots are; a zoomed one is
+	// fitted to the curve in it, with the axis where a root is in view.
+	const rootInView = roots.some((root) => valueOf(root) >= low && valueOf(root) <= high);
+	const y = scale(...verticalBounds(heights, !view || rootInView || !f), bottom, TOP);
 	// What the page makes of the coefficients, beside what kwadrat printed:
 	// where the two differ by more than kwadrat's digits and its binary32
 	// can hold, the words give the page's.
@@ -806,8 +855,15 @@ function markReading() {
 	const { f, x, y, svg } = curve;
 	reading = Math.min(Math.max(reading, x.low), x.high);
 	const [cx, cy] = [x(reading), y(f(reading))];
-	if (Number.isFinite(cy) && cy >= 0 && cy <= Number(svg.getAttribute('height')))
-		svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
+	if (!Number.isFinite(cy) || cy < 0 || cy > Number(svg.getAttribute('height')))
+		return;
+	svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
+	// Its coordinates beside it, as the readout says them.
+	const text = `(${toPixel(reading, perPixel(x))}; ${toPixel(f(reading), perPixel(y))})`;
+	const right = cx + 8 + text.length * CHAR <= WIDTH - 4;
+	const below = cy - 10 < 14;
+	svg.append(element('text', { class: 'reading-label', x: fixed(right ? cx + 8 : cx - 8), y: fixed(below ? cy + 18 : cy - 10),
+		'text-anchor': right ? 'start' : 'end' }, text));
 }
 
 // V to the digits that a pixel of PER_PIXEL tells apart, and no more.
@@ -864,6 +920,21 @@ export function readAt(figure, clientX) {
 	reading = pointed(clientX);
 	drawn(figure, shown.output, shown.typed);
 	saidPoint(figure);
+}
+
+// The view at hand, where a picture can be read: for a drag to start from.
+export const viewShown = () => (curve ? [curve.x.low, curve.x.high] : null);
+
+// The view FROM moved with a drag of DX pixels of the screen.
+export function pan(figure, from, dx) {
+	if (!curve || !from)
+		return;
+	const box = curve.svg.getBoundingClientRect();
+	const [low, high] = from;
+	const by = ((dx / box.width) * WIDTH * (high - low)) / (RIGHT - LEFT);
+	view = [low - by, high - by];
+	drawn(figure, shown.output, shown.typed);
+	saidView(figure);
 }
 
 // The view zoomed by FACTOR (below 1 in, above out) about the pointer at

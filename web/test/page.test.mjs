@@ -744,8 +744,13 @@ for (const name of chosenBrowsers()) {
 							yTicks: ticks('y'),
 							labels: [...svg.querySelectorAll('text')].map((t) => {
 								const b = t.getBBox();
-								return { text: t.textContent, box: [b.x, b.y, b.x + b.width, b.y + b.height] };
+								return { text: t.textContent, box: [b.x, b.y, b.x + b.width, b.y + b.height], tick: t.closest('.tick') !== null };
 							}),
+							// Each tick's label, and the origin's 0.
+							unlabelled: [...svg.querySelectorAll('.tick')].filter((tick) => tick.querySelector('text') === null)
+								.map((tick) => `${tick.parentElement.dataset.axis} ${tick.dataset.value}`),
+							origin: svg.querySelector('.origin')?.textContent ?? null,
+							outcome: document.getElementById('picture').dataset.outcome,
 							curve: (svg.querySelector('.curve')?.getAttribute('points') ?? '').split(' ').filter(Boolean).map((p) => p.split(',').map(Number)),
 							computed: [...svg.querySelectorAll('.computed')].map((g) => {
 								const r = g.querySelector('rect');
@@ -756,9 +761,17 @@ for (const name of chosenBrowsers()) {
 					});
 					const where = `${typed} at ${width} px`;
 					const [w, h] = drawn.size;
-					for (const { text, box } of drawn.labels) {
+					// Every major tick labelled, on both axes; 0 where the axes
+					// cross by the origin's label. A complex pair's plane gives
+					// way to its pair's labels.
+					if (drawn.outcome !== 'complex') {
+						assert.deepEqual(drawn.unlabelled.filter((t) => !(t.endsWith(' 0') && drawn.origin === '0')), [], `${where}: ticks unlabelled`);
+						assert.ok(drawn.xTicks.length >= 2 && drawn.yTicks.length >= 2, `${where}: ${drawn.xTicks.length} and ${drawn.yTicks.length} ticks`);
+					}
+					for (const { text, box, tick } of drawn.labels) {
 						assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= w && box[3] <= h, `${where}: "${text}" at ${box} is outside ${w}x${h}`);
-						assert.ok(!drawn.curve.some(([x, y]) => x > box[0] + 1 && x < box[2] - 1 && y > box[1] + 1 && y < box[3] - 1),
+						// A number on an axis is drawn over the curve, with a halo.
+						assert.ok(tick || !drawn.curve.some(([x, y]) => x > box[0] + 1 && x < box[2] - 1 && y > box[1] + 1 && y < box[3] - 1),
 							`${where}: the curve runs over "${text}"`);
 					}
 					drawn.labels.forEach((one, i) => drawn.labels.slice(i + 1).forEach((other) => {
@@ -914,6 +927,27 @@ for (const name of chosenBrowsers()) {
 			await touch('pointerup', 1, at(0.3));
 			await touch('pointerup', 2, at(0.7));
 			assert.ok(span(await state()) < span(whole) / 2, `pinched to ${(await state()).view}`);
+			// A drag, of the mouse or of one finger, moves the view as far as
+			// it went, and reads no point.
+			await page.click('#whole');
+			const before = await state();
+			const perPixel = span(before) / (box.width * (1 - 40 / 600));
+			await page.mouse.move(at(0.5), box.top + box.height / 2);
+			await page.mouse.down();
+			await page.mouse.move(at(0.3), box.top + box.height / 2, { steps: 5 });
+			await page.mouse.up();
+			const dragged = await state();
+			assert.ok(Math.abs(span(dragged) - span(before)) < 1e-9 * span(before));
+			assert.ok(Math.abs(dragged.view[0] - before.view[0] - 0.2 * box.width * perPixel) < 2 * perPixel,
+				`dragged from ${before.view} to ${dragged.view}`);
+			await touch('pointerdown', 3, at(0.3));
+			await touch('pointermove', 3, at(0.4));
+			await touch('pointermove', 3, at(0.6));
+			await touch('pointerup', 3, at(0.6));
+			const swiped = await state();
+			assert.ok(Math.abs(swiped.view[0] - dragged.view[0] + 0.3 * box.width * perPixel) < 2 * perPixel,
+				`swiped from ${dragged.view} to ${swiped.view}`);
+			assert.equal(swiped.words, dragged.words, 'a swipe read a point');
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
