@@ -149,14 +149,16 @@ function carefulRoots([a, b, c]) {
 
 // Whether a printed part stands for the page's value V: within the printed
 // digits' rounding and the one rounding to binary32 that kwadrat cannot avoid.
-const slack = (v) => 5e-7 + Math.abs(v) * 2 ** -24 * 1.001;
-const near = (printed, v) => Math.abs(printed - v) <= slack(v);
+// kwadrat prints a real root to 6 decimals, a complex one's parts to 2 (HALF).
+const slack = (v, half = 5e-7) => half + Math.abs(v) * 2 ** -24 * 1.001;
+const near = (printed, v, half) => Math.abs(printed - v) <= slack(v, half);
 
-// Whether the printed roots PRINTED ([re, im]) are the page's ROOTS, in some order.
-function sameRoots(printed, roots) {
+// Whether the printed roots PRINTED ([re, im]) are the page's ROOTS, in some
+// order, to HALF a unit of their last digit.
+function sameRoots(printed, roots, half) {
 	if (printed.length !== roots.length)
 		return false;
-	const pairs = (order) => order.every(([p, r]) => near(p[0], r[0]) && near(Math.abs(p[1]), Math.abs(r[1])));
+	const pairs = (order) => order.every(([p, r]) => near(p[0], r[0], half) && near(Math.abs(p[1]), Math.abs(r[1]), half));
 	if (printed.length === 1)
 		return pairs([[printed[0], roots[0]]]);
 	return pairs([[printed[0], roots[0]], [printed[1], roots[1]]]) ||
@@ -175,8 +177,8 @@ function pageNumber(v) {
 	return Number(v.toPrecision(7)).toFixed(decimals).replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '');
 }
 
-// The page's roots in words, where they differ from kwadrat's.
-function pageWords(page) {
+// The page's roots in words, and its discriminant.
+function rootsWords(page) {
 	const [[r1, i1], [r2]] = [...page.roots, page.roots[0]];
 	const value = {
 		line: () => `zero w ${pageNumber(r1)}`,
@@ -185,9 +187,21 @@ function pageWords(page) {
 		complex: () => `brak pierwiastkow rzeczywistych, zespolone ${pageNumber(r1)} - ${pageNumber(-i1)}i i ` +
 			`${pageNumber(r1)} + ${pageNumber(-i1)}i`,
 	}[page.kind]();
-	const delta = page.kind === 'line' ? '' : ` (delta = b*b - 4*a*c = ${pageNumber(page.discriminant)})`;
-	return `kwadrat liczy na liczbach float, ktore tu zaokraglaja za bardzo; ta strona, liczac dokladniej z wpisanych ` +
-		`wspolczynnikow, dostaje ${value}${delta}`;
+	return value + (page.kind === 'line' ? '' : ` (delta = b*b - 4*a*c = ${pageNumber(page.discriminant)})`);
+}
+
+// Where the page's roots differ from kwadrat's.
+const pageWords = (page) => 'kwadrat liczy na liczbach float, ktore tu zaokraglaja za bardzo; ta strona, liczac ' +
+	`dokladniej z wpisanych wspolczynnikow, dostaje ${rootsWords(page)}`;
+
+// Where the numbers as typed have other roots than the floats kwadrat
+// reads them as, FLOATS, and the page agrees with kwadrat on those.
+function typedWords(floats, typed, page) {
+	const changed = ['a', 'b', 'c'].filter((_, i) => floats[i] !== typed[i])
+		.map((name, i) => `${name} = ${String(floats['abc'.indexOf(name)])}`);
+	const what = { complex: 'pierwiastki zespolone', two: 'dwa pierwiastki', one: 'jeden pierwiastek', line: 'jedno zero' }[page.kind];
+	return `kwadrat trzyma wpisane liczby jako float, czyli ${changed.join(', ')}, i z nimi ${what} wychodza naprawde ` +
+		`(ta strona dostaje to samo); z liczbami dokladnie tak jak wpisane bylyby ${rootsWords(carefulRoots(typed))}`;
 }
 
 // The end, below (SIDE -1) or above (+1), of the numbers that the printed
@@ -569,7 +583,7 @@ export function distance(path, x, y) {
 // curve where it keeps to them, the vertex and the y-intercept that the page
 // computes; its plot ends at BOTTOM, its labels no lower than HEIGHT.  Returns the outcome, the words
 // said with WORDS, and the plot, whose curve is drawn where plot.drawn.
-function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = HEIGHT, complexPrinted = []) {
+function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = HEIGHT, printedPairs = null) {
 	const xs = roots.map(valueOf);
 	let f = null;
 	const [a, b, c] = coefficients ?? [];
@@ -582,6 +596,8 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 			const half = Math.sqrt(Math.abs(f(vertex) / a));
 			xs.push(...(Number.isFinite(half) ? [vertex - half, vertex + half] : [vertex]));
 		}
+		if (xs.length === 0)
+			xs.push(0);
 		// The y-axis too, where that does not crowd the roots.
 		const span = Math.max(...xs) - Math.min(...xs);
 		const nearest = Math.min(...xs.map(Math.abs));
@@ -606,10 +622,13 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	// where the two differ by more than kwadrat's digits and its binary32
 	// can hold, the words give the page's.
 	const page = f && carefulRoots(outcome === 'line' ? [0, b, c] : [a, b, c]);
-	const printedPairs = outcome === 'complex' ? complexPrinted : roots.map((root) => [valueOf(root), 0]);
-	const differs = Boolean(page) && !sameRoots(outcome === 'one' ? [...printedPairs, ...printedPairs] : printedPairs, page.roots);
+	const printed = printedPairs ?? roots.flatMap((root) => Array(outcome === 'one' ? 2 : 1).fill([valueOf(root), 0]));
+	const differs = Boolean(page) && !sameRoots(printed, page.roots, outcome === 'complex' ? 5e-3 : 5e-7);
 	if (differs)
 		words += `; ${pageWords(page)}`;
+	const asTyped = coefficients?.asTyped && carefulRoots(coefficients.asTyped);
+	if (!differs && page && asTyped && (asTyped.kind === 'complex') !== (page.kind === 'complex'))
+		words += `; ${typedWords(coefficients, coefficients.asTyped, page)}`;
 	// At a zoom finer than kwadrat's six decimals its roots are seen to be
 	// rounded: each is shown as the stretch of the axis it stands for.
 	const seenRounded = roots.filter((root) => {
@@ -702,11 +721,32 @@ function picture(svg, output, typed) {
 	const read = typedCoefficients(typed);
 	const coefficients = echoed && [1, 2, 3].every((i) => agrees(read[i - 1], valueOf(echoed[i]), i < 3 ? 2 : 6)) ?
 		read : null;
+	// The numbers as typed, where they are plain decimals: each rounded once
+	// to binary64, closer to what a student meant than kwadrat's floats.
+	const decimals = typed.trim().split(/\s+/).slice(0, 3);
+	if (coefficients && decimals.length === 3 &&
+	    decimals.every((t, i) => /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(t) && Math.fround(Number(t)) === read[i]))
+		coefficients.asTyped = decimals.map(Number);
 	const finite = (...printed) => printed.every((p) => Number.isFinite(valueOf(p)));
 	const meaning = { inf: 'inf to nieskonczonosc', '-inf': '-inf to minus nieskonczonosc', nan: 'nan to nie liczba' };
 	const unprintable = (...printed) => {
 		const words = [...new Set(printed.join(' ').match(/-?inf|nan/g))].map((word) => meaning[word]);
-		return `kwadrat wypisal ${printed.join(' i ')}: ${words.join(', ')}, nie ma tego gdzie zaznaczyc, wiec nic tu nie rysuje`;
+		return `kwadrat wypisal ${printed.join(' i ')}: ${words.join(', ')}, nie ma tego gdzie zaznaczyc`;
+	};
+	// Roots that cannot be marked: the curve alone, where there is one, and
+	// the page's roots beside what kwadrat printed.
+	const unplottable = (outcome, printed, pairs) => {
+		const words = unprintable(...printed);
+		if (!coefficients?.every(Number.isFinite))
+			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
+		const [, said, plot] = graphOf(svg, outcome, [], coefficients, `${words}; rysuje sama krzywa`, BOTTOM, HEIGHT,
+			outcome === 'one' ? [...pairs, ...pairs] : pairs);
+		if (!plot?.drawn) {
+			svg.replaceChildren();
+			curve = null;
+			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
+		}
+		return ['unplottable', said];
 	};
 	let match;
 	if (lines.none.test(output)) {
@@ -730,7 +770,7 @@ function picture(svg, output, typed) {
 		const [, r1, i1, r2, i2] = match;
 		const printed = [`${r1}+${i1}i`, `${r2}+${i2}i`];
 		if (!finite(r1, i1, r2, i2))
-			return ['unplottable', unprintable(...printed)];
+			return unplottable('complex', printed, [[r1, i1], [r2, i2]].map((parts) => parts.map(valueOf)));
 		const pair = [[printed[0], valueOf(r1), valueOf(i1)], [printed[1], valueOf(r2), valueOf(i2)]];
 		// The parabola, where it keeps off the x-axis; the plane under it.
 		const [, words, plot] = graphOf(svg, 'complex', [], coefficients,
@@ -769,7 +809,7 @@ function picture(svg, output, typed) {
 		return ['unplottable', 'kwadrat nie powiedzial, gdzie sa pierwiastki: nie ma czego narysowac'];
 	}
 	if (!finite(...roots))
-		return ['unplottable', unprintable(...roots)];
+		return unplottable(outcome, roots, roots.map((root) => [valueOf(root), 0]));
 	return graphOf(svg, outcome, roots, coefficients, words).slice(0, 2);
 }
 

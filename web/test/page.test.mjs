@@ -202,8 +202,12 @@ async function checkPicture(page, expected) {
 			// y = c: level.
 			const heights = new Set(picture.curve.split(' ').map((p) => p.split(',')[1]));
 			assert.equal(heights.size, 1, `y = c drawn as ${picture.curve.slice(0, 80)}`);
+		} else if (picture.differs === 'yes') {
+			// Roots that cannot be marked: the curve alone, and the page's.
+			assert.equal(picture.curves, 1);
+			assert.match(picture.words, /ta strona, liczac dokladniej z wpisanych wspolczynnikow, dostaje .*\d/);
 		} else {
-			assert.equal(picture.curves, 0);
+			assert.equal(picture.curves, 0, picture.words);
 		}
 		return outcome === 'none' ? 'none' : 'unplottable';
 	}
@@ -406,6 +410,37 @@ for (const name of chosenBrowsers()) {
 				const expected = consoleRun(`${typed}\n`);
 				assert.equal(runs[i].output, expected, typed);
 				await checkPicture(page, expected);
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// Where kwadrat's binary32 textbook formulas lose a root, or its case,
+		// the caption gives the page's own roots as the page's; where the
+		// floats kwadrat reads the numbers as have other roots than the
+		// numbers as typed, it says that; elsewhere neither. kwadrat's output
+		// is the console's all the same.
+		test('honest about rounding: the page\'s own roots where kwadrat\'s differ, and nowhere else', async () => {
+			const { page, problems } = await opened(browser);
+			const told = /ta strona, liczac dokladniej|wpisane bylyby/;
+			const table = [
+				['1 1e6 1', /dostaje dwa pierwiastki: -1000000 i -0\.000001 \(delta = b\*b - 4\*a\*c = 1000000000000\)/],
+				['1 1e4 1', /dostaje dwa pierwiastki: -10000 i -0\.0001 \(delta/],
+				['-1e-39 1e-39 1e-39', /dostaje dwa pierwiastki: -0\.618034 i 1\.618034 \(delta/],
+				['1e38 1 1', /dostaje brak pierwiastkow rzeczywistych, zespolone -5e-39 - 1e-19i i -5e-39 \+ 1e-19i/],
+				['1 -2.0001 1.0001', /jako float, czyli b = -2\.00009989\d*, c = 1\.00010001\d*, .*tak jak wpisane bylyby dwa pierwiastki: 1 i 1\.0001 \(delta/],
+				['1 -3 2', null], ['1 2 5', null], ['3 -7 1', null], ['1 0 -2', null], ['1 2 1', null], ['0 2 -4', null],
+			];
+			for (const [i, [typed, words]] of table.entries()) {
+				await typeIn(page, `${typed}\n`);
+				const runs = await transcript(page);
+				assert.equal(runs[i].output, consoleRun(`${typed}\n`), typed);
+				const caption = await page.$eval('#picture-words', (element) => element.textContent);
+				if (words)
+					assert.match(caption, words, typed);
+				else
+					assert.doesNotMatch(caption, told, typed);
+				assert.equal(await page.$$eval('#graph > svg .curve', (curves) => curves.length), 1, `${typed}: ${caption}`);
 			}
 			assert.deepEqual(problems, []);
 			await page.close();
