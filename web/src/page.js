@@ -10,8 +10,11 @@
 // and a run on the same input writes the same.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { draw, fitted, foresee, measure, moveReading, pan, readAt, rehearse, viewShown, zoom } from './picture.js';
-import { read } from './reading.js';
+import { draw, fitted, foresee, measure, moveReading, pan, readAt, readBy, rehearse, viewShown, zoom } from './picture.js';
+import { reader } from './reader.js';
+
+// kwadrat's reader of the coefficients, once compiled (reader.js).
+let read = () => ({ fields: [], stop: null });
 
 const log = document.getElementById('log');
 const form = document.getElementById('line');
@@ -136,8 +139,12 @@ async function inflated(id) {
 	return new Response(stream).arrayBuffer();
 }
 
-async function embeddedProgram() {
-	return WebAssembly.compile(await inflated('kwadrat-wasm'));
+// kwadrat, and its reader of the coefficients for the picture and the note;
+// kwadrat compiled last.
+async function embeddedPrograms() {
+	const [program, reading] = await Promise.all([inflated('kwadrat-wasm'), inflated('reading-wasm')]);
+	const readingModule = WebAssembly.compile(reading);
+	return [await WebAssembly.compile(program), await readingModule];
 }
 
 // The licences the page carries, read when they are first opened.
@@ -586,7 +593,10 @@ function warmUp() {
 handle(async () => {
 	if (typeof WebAssembly !== 'object')
 		throw new Error('ta przegladarka nie ma WebAssembly, a kwadrat dziala w niej jako WebAssembly');
-	program = await embeddedProgram();
+	let readingModule;
+	[program, readingModule] = await embeddedPrograms();
+	read = reader(readingModule);
+	readBy(read);
 	await next();
 	// The graph's tools once there is a graph.
 	for (const control of form.elements)

@@ -4,7 +4,13 @@
 // drawn from the coefficients as they were typed, read by kwadrat's rule,
 // and only where they agree with kwadrat's echo of them.
 
-import { float32, read } from './reading.js';
+import { float32 } from './reader.js';
+
+// kwadrat's reader of the coefficients (reader.js), once it is compiled.
+let read = () => ({ fields: [], stop: null });
+export function readBy(reader) {
+	read = reader;
+}
 
 const SVG = 'http://www.w3.org/2000/svg';
 // The picture is drawn at the width it is shown at, so that its text keeps
