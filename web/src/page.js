@@ -10,7 +10,9 @@
 // and a run on the same input writes the same.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { draw, fitted, foresee, measure, moveReading, pan, readAt, readBy, rehearse, viewShown, zoom } from './picture.js';
+import {
+	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, readBy, rehearse, viewShown, zoom,
+} from './picture.js';
 import { reader } from './reader.js';
 
 // kwadrat's reader of the coefficients, once compiled (reader.js).
@@ -21,6 +23,8 @@ const form = document.getElementById('line');
 const input = document.getElementById('input');
 const endButton = document.getElementById('end');
 const figure = document.getElementById('picture');
+// The graph in the figure: all that the picture keeps.
+const graph = graphIn(figure);
 const tools = figure.querySelectorAll('.tools button');
 const note = document.getElementById('note');
 const terminal = form.parentElement;
@@ -171,7 +175,7 @@ function span(className, text) {
 // One equation: one run of kwadrat, shown in its own part of the log, or of
 // CONTAINER, and once answered drawn by PICTURED.
 class Equation {
-	constructor(container = log, pictured = (output, typed) => draw(figure, output, typed)) {
+	constructor(container = log, pictured = (output, typed) => draw(graph, output, typed)) {
 		this.pictured = pictured;
 		this.typed = '';
 		this.ended = false;
@@ -436,7 +440,7 @@ function foreseeLine() {
 			return;
 		const decoder = new TextDecoder();
 		const output = writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join('');
-		foresee(figure, output, typed);
+		foresee(graph, output, typed);
 	});
 }
 
@@ -488,28 +492,28 @@ input.addEventListener('paste', (event) => {
 
 // --- reading the graph --------------------------------------------------------
 
-const graph = document.getElementById('graph');
+const graphArea = document.getElementById('graph');
 const ZOOM = 0.5;
-document.getElementById('zoom-in').addEventListener('click', () => zoom(figure, ZOOM));
-document.getElementById('zoom-out').addEventListener('click', () => zoom(figure, 1 / ZOOM));
-document.getElementById('whole').addEventListener('click', () => zoom(figure, null));
-graph.addEventListener('keydown', (event) => {
+document.getElementById('zoom-in').addEventListener('click', () => zoom(graph, ZOOM));
+document.getElementById('zoom-out').addEventListener('click', () => zoom(graph, 1 / ZOOM));
+document.getElementById('whole').addEventListener('click', () => zoom(graph, null));
+graphArea.addEventListener('keydown', (event) => {
 	const action = {
-		ArrowLeft: () => moveReading(figure, event.shiftKey ? -10 : -1),
-		ArrowRight: () => moveReading(figure, event.shiftKey ? 10 : 1),
-		'+': () => zoom(figure, ZOOM),
-		'=': () => zoom(figure, ZOOM),
-		'-': () => zoom(figure, 1 / ZOOM),
-		0: () => zoom(figure, null),
+		ArrowLeft: () => moveReading(graph, event.shiftKey ? -10 : -1),
+		ArrowRight: () => moveReading(graph, event.shiftKey ? 10 : 1),
+		'+': () => zoom(graph, ZOOM),
+		'=': () => zoom(graph, ZOOM),
+		'-': () => zoom(graph, 1 / ZOOM),
+		0: () => zoom(graph, null),
 	}[event.key];
 	if (action && !event.ctrlKey && !event.altKey && !event.metaKey) {
 		event.preventDefault();
 		action();
 	}
 });
-graph.addEventListener('wheel', (event) => {
+graphArea.addEventListener('wheel', (event) => {
 	event.preventDefault();
-	zoom(figure, event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
+	zoom(graph, event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
 }, { passive: false });
 // One pointer, a mouse's or a finger's, dragged, moves the view; a mouse
 // over the graph, or a tap, reads the curve where it is; two fingers pinch
@@ -521,37 +525,37 @@ const apart = () => {
 	const [p, q] = [...pointers.values()];
 	return Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY);
 };
-graph.addEventListener('pointerdown', (event) => {
+graphArea.addEventListener('pointerdown', (event) => {
 	pointers.set(event.pointerId, event);
-	drag = pointers.size === 1 ? { id: event.pointerId, x: event.clientX, from: viewShown(), moved: false } : null;
+	drag = pointers.size === 1 ? { id: event.pointerId, x: event.clientX, from: viewShown(graph), moved: false } : null;
 	try {
-		graph.setPointerCapture(event.pointerId);
+		graphArea.setPointerCapture(event.pointerId);
 	} catch {
 		// A pointer the browser does not know of (one made by a script).
 	}
 });
-graph.addEventListener('pointermove', (event) => {
+graphArea.addEventListener('pointermove', (event) => {
 	if (pointers.size === 2 && pointers.has(event.pointerId)) {
 		const before = apart();
 		pointers.set(event.pointerId, event);
 		const [p, q] = [...pointers.values()];
 		if (before > 0 && apart() > 0)
-			zoom(figure, before / apart(), (p.clientX + q.clientX) / 2);
+			zoom(graph, before / apart(), (p.clientX + q.clientX) / 2);
 	} else if (drag?.id === event.pointerId) {
 		if (drag.moved || Math.abs(event.clientX - drag.x) > DRAG) {
 			drag.moved = true;
-			pan(figure, drag.from, event.clientX - drag.x);
+			pan(graph, drag.from, event.clientX - drag.x);
 		}
 	} else if (pointers.size === 0 && event.pointerType === 'mouse') {
-		readAt(figure, event.clientX);
+		readAt(graph, event.clientX);
 	}
 });
-graph.addEventListener('pointerup', (event) => {
+graphArea.addEventListener('pointerup', (event) => {
 	if (drag?.id === event.pointerId && !drag.moved)
-		readAt(figure, event.clientX);
+		readAt(graph, event.clientX);
 });
 for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
-	graph.addEventListener(type, (event) => {
+	graphArea.addEventListener(type, (event) => {
 		pointers.delete(event.pointerId);
 		if (drag?.id === event.pointerId)
 			drag = null;
@@ -564,7 +568,7 @@ for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
 // are laid out once where nothing is seen, so that what is typed is
 // answered by compiled code and shown in fonts at hand.
 function warmUp() {
-	measure(figure);
+	measure(graph);
 	const rehearsal = document.createElement('div');
 	rehearsal.className = 'rehearsal';
 	// As wide as the figure, so that its pictures' text is scaled as there.
@@ -576,7 +580,7 @@ function warmUp() {
 		copy.querySelector('.foreseen')?.remove();
 		for (const part of [copy, ...copy.querySelectorAll('[id]')])
 			part.removeAttribute('id');
-		const rehearsed = new Equation(rehearsal, (output) => rehearse(copy, output, typed));
+		const rehearsed = new Equation(rehearsal, (output) => rehearse(graph, copy, output, typed));
 		rehearsal.append(copy);
 		rehearsed.element.style.font = font;
 		rehearsed.echo(typed);
@@ -602,7 +606,7 @@ handle(async () => {
 	for (const control of form.elements)
 		control.disabled = false;
 	figure.hidden = false;
-	fitted(figure);
+	fitted(graph);
 	input.focus();
 	(window.requestIdleCallback ?? setTimeout)(warmUp);
 });

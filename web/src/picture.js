@@ -13,13 +13,8 @@ export function readBy(reader) {
 }
 
 const SVG = 'http://www.w3.org/2000/svg';
-// The picture is drawn at the width it is shown at, so that its text keeps
-// its size on a phone.
-let WIDTH = 600;
-let RIGHT = WIDTH - 20;
 // On a phone a little lower, so that the answer, the picture and its words
 // fit the screen.
-let HEIGHT = 400;
 const PHONE_HEIGHT = 368;
 const EMPTY_HEIGHT = 120;
 const LEFT = 20;
@@ -27,18 +22,23 @@ const TOP = 16;
 const BOTTOM = 262;
 const LABEL_ROW = 318;
 const LABEL_GAP = 30;
-// The width of a label's character at its font size (monospace), as the
-// browser draws it once measured.
-let CHAR = 7.3;
-let measured = false;
-// The figure's width, as last laid out.
-let shownWidth = 0;
-// The graph being read: the x-range zoomed to (null for the whole view), the
-// x of the point read on the curve (null for none), and the curve drawn, as
-// { f, x, y, svg }.
-let view = null;
-let reading = null;
-let curve = null;
+
+// The graph of a figure of the page, all it keeps in one object: the width
+// of a label's character (monospace) as the browser draws it there, once
+// measured; the figure's width as last laid out; the view, its x-range
+// zoomed to (null for the whole); the x of the point read on the curve
+// (null for none); the picture shown, as composed makes it, and the one
+// foreseen.
+export function graphIn(figure) {
+	return { figure, char: 7.3, measured: false, shownWidth: 0, view: null, reading: null, shown: null, foreseen: null };
+}
+
+// A picture being drawn: its size, drawn at the width it is shown at so
+// that its text keeps its size on a phone; the character's width; the view;
+// and, once drawn, its curve, as { f, x, y, svg }.
+function sheetOf(width, char, view) {
+	return { width, right: width - 20, height: width < 400 ? PHONE_HEIGHT : 400, char, view, curve: null };
+}
 
 // What kwadrat prints: its echo of the coefficients and each outcome.
 const printedNumber = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
@@ -268,7 +268,7 @@ function ticks(s, room) {
 }
 
 // Room for a label across (x) and up (y) the picture.
-const across = (text) => text.length * CHAR + 10;
+const across = (char) => (text) => text.length * char + 10;
 const up = () => 30;
 
 // A linear map of [low, high] onto [from, to].
@@ -285,23 +285,24 @@ const fixed = (v) => v.toFixed(2);
 const short = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(4))));
 
 // A label's box, as [left, top, right, bottom], for its text at (x, y).
-function box(text, x, y, anchor) {
-	const width = text.length * CHAR;
+function box(char, text, x, y, anchor) {
+	const width = text.length * char;
 	const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
 	return [left, y - 12, left + width, y + 4];
 }
 
-// The browser's width of a label's character, measured in FIGURE's picture,
-// which must be shown: a layout of the page, best done while it is idle.
-export function measure(figure) {
-	shownWidth = figure.clientWidth;
-	const svg = figure.querySelector('svg');
+// The browser's width of a label's character, measured in the picture of
+// GRAPH's figure, which must be shown: a layout of the page, best done while
+// it is idle.
+export function measure(graph) {
+	graph.shownWidth = graph.figure.clientWidth;
+	const svg = graph.figure.querySelector('svg');
 	const probe = svg.appendChild(element('text', {}, '0'.repeat(20)));
 	const width = probe.getComputedTextLength() / 20;
 	probe.remove();
 	if (width > 0) {
-		CHAR = width;
-		measured = true;
+		graph.char = width;
+		graph.measured = true;
 	}
 }
 
@@ -309,7 +310,8 @@ const overlap = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[
 
 class Plot {
 	// TAKEN, where given, is the boxes of another plot in the same picture.
-	constructor(svg, x, y, height = HEIGHT, taken = []) {
+	constructor(sheet, svg, x, y, height = sheet.height, taken = []) {
+		this.sheet = sheet;
 		this.grid = svg.appendChild(element('g', { class: 'grid' }));
 		// Leaders under the axes, the curve and the markers over them.
 		this.leaders = svg.appendChild(element('g', { class: 'leaders' }));
@@ -325,7 +327,7 @@ class Plot {
 	}
 	// A label as wide as the picture may cross an axis, never anything else.
 	free(b, wide = false, overCurve = false) {
-		return b[0] >= 2 && b[2] <= WIDTH - 2 && b[1] >= 2 && b[3] <= this.height - 2 &&
+		return b[0] >= 2 && b[2] <= this.sheet.width - 2 && b[1] >= 2 && b[3] <= this.height - 2 &&
 			!this.taken.some((t) => !(wide && t.axis) && overlap(t, b)) &&
 			(overCurve || !this.path.some(([px, py]) => px >= b[0] - 3 && px <= b[2] + 3 && py >= b[1] - 3 && py <= b[3] + 3));
 	}
@@ -335,13 +337,13 @@ class Plot {
 	// first place whatever is there.
 	// A number on an axis goes OVER_CURVE, with a halo.
 	label(group, text, places, attributes = {}, { overAxes = false, forced = false, overCurve = false } = {}) {
-		const squeezed = text.length * CHAR > WIDTH - 8;
+		const squeezed = text.length * this.sheet.char > this.sheet.width - 8;
 		if (squeezed)
-			attributes = { ...attributes, textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' };
+			attributes = { ...attributes, textLength: this.sheet.width - 8, lengthAdjust: 'spacingAndGlyphs' };
 		if (squeezed || overAxes)
 			attributes = { ...attributes, class: `${attributes.class ?? ''} wide`.trim() };
 		for (const [x, y, anchor] of squeezed ? places.map(([, y]) => [4, y, 'start']) : places) {
-			const b = squeezed ? [4, y - 12, WIDTH - 4, y + 4] : box(text, x, y, anchor);
+			const b = squeezed ? [4, y - 12, this.sheet.width - 4, y + 4] : box(this.sheet.char, text, x, y, anchor);
 			if (forced || this.free(b, squeezed || overAxes, overCurve)) {
 				this.taken.push(b);
 				group.append(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text));
@@ -354,12 +356,12 @@ class Plot {
 	gridLines() {
 		const [top, bottom] = [this.y(this.y.high), this.y(this.y.low)];
 		for (const [s, vertical] of [[this.x, true], [this.y, false]]) {
-			const { step, minor, major } = ticks(s, vertical ? across : up);
+			const { step, minor, major } = ticks(s, vertical ? across(this.sheet.char) : up);
 			const from = Math.ceil(s.low / minor);
 			for (let k = from; k * minor <= s.high && k - from < 200; k++) {
 				const at = fixed(s(k * minor));
 				const major = Math.abs(k * minor / step - Math.round(k * minor / step)) < 1e-6;
-				const ends = vertical ? { x1: at, x2: at, y1: fixed(top), y2: fixed(bottom) } : { x1: LEFT, x2: RIGHT, y1: at, y2: at };
+				const ends = vertical ? { x1: at, x2: at, y1: fixed(top), y2: fixed(bottom) } : { x1: LEFT, x2: this.sheet.right, y1: at, y2: at };
 				this.grid.append(element('line', { ...ends, class: major ? 'major' : 'minor' }));
 			}
 		}
@@ -382,10 +384,10 @@ class Plot {
 		const row = y0 + 17 <= this.height - 2 ? y0 + 17 : y0 - 8;
 		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
 		if (inView) {
-			axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(y0), y2: fixed(y0) }));
-			this.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }));
+			axis.append(element('line', { x1: LEFT, x2: this.sheet.right, y1: fixed(y0), y2: fixed(y0) }));
+			this.taken.push(Object.assign([LEFT, y0 - 1, this.sheet.right, y0 + 1], { axis: true }));
 		}
-		for (const [value, text] of ticks(this.x, across).major) {
+		for (const [value, text] of ticks(this.x, across(this.sheet.char)).major) {
 			const x = this.x(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
 			tick.append(element('line', { x1: fixed(x), x2: fixed(x), y1: fixed(y0), y2: fixed(y0 + (y0 === bottom && !inView ? -5 : 5)) }));
@@ -399,13 +401,13 @@ class Plot {
 		}
 		// The axis's name where its numbers leave room.
 		if (inView)
-			this.label(axis, name, [[RIGHT, y0 - 6, 'end'], [RIGHT, y0 + 30, 'end'], [RIGHT - 30, y0 - 6, 'end']], { class: 'axis-name' });
+			this.label(axis, name, [[this.sheet.right, y0 - 6, 'end'], [this.sheet.right, y0 + 30, 'end'], [this.sheet.right - 30, y0 - 6, 'end']], { class: 'axis-name' });
 		this.svg.append(axis);
 	}
 	// The vertical axis at x = 0, or its ticks along the edge nearer it, each
 	// labelled; its 0 is the origin's, where the x-axis crosses it.
 	verticalAxis(name, unit) {
-		const [x0, inView] = Plot.zero(this.x, LEFT, RIGHT);
+		const [x0, inView] = Plot.zero(this.x, LEFT, this.sheet.right);
 		const crossed = inView && this.y.low <= 0 && this.y.high >= 0;
 		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
 		const top = this.y(this.y.high);
@@ -460,7 +462,7 @@ class Plot {
 		const at = pair.map(([printed, x, y]) => [printed, this.x(x), this.y(y)]);
 		for (const [, cx, cy] of at)
 			this.taken.push([cx - 6, cy - 6, cx + 6, cy + 6]);
-		const close = Math.abs(at[0][2] - at[1][2]) < 24 && Math.abs(at[0][1] - at[1][1]) < 16 * CHAR;
+		const close = Math.abs(at[0][2] - at[1][2]) < 24 && Math.abs(at[0][1] - at[1][1]) < 16 * this.sheet.char;
 		const top = this.y(this.y.high);
 		const bottom = this.y(this.y.low);
 		at.forEach(([printed, cx, cy], i) => {
@@ -473,8 +475,8 @@ class Plot {
 			// Failing those, the free row nearest, over the imaginary axis if
 			// need be.
 			const rows = [];
-			const width = printed.length * CHAR;
-			const middle = Math.min(Math.max(cx, 4 + width / 2), WIDTH - 4 - width / 2);
+			const width = printed.length * this.sheet.char;
+			const middle = Math.min(Math.max(cx, 4 + width / 2), this.sheet.width - 4 - width / 2);
 			for (let y = top + 12; y < bottom - 2; y += 14)
 				rows.push(...sides.map(([x, anchor]) => [x, y, anchor]), [middle, y, 'middle']);
 			rows.sort((p, q) => Math.abs(p[1] - cy - dy) - Math.abs(q[1] - cy - dy));
@@ -501,19 +503,19 @@ class Plot {
 		const cx = this.x(x);
 		const cy = this.y(y);
 		const row = LABEL_ROW + LABEL_GAP * this.labels++;
-		const width = printed.length * CHAR;
+		const width = printed.length * this.sheet.char;
 		// Under its marker, moved in from the picture's edges.
 		let anchor = 'middle';
 		let tx = cx;
-		if (cx - width / 2 < 4 || cx + width / 2 > WIDTH - 4) {
+		if (cx - width / 2 < 4 || cx + width / 2 > this.sheet.width - 4) {
 			anchor = 'start';
-			tx = Math.max(4, Math.min(cx - width / 2, WIDTH - 4 - width));
+			tx = Math.max(4, Math.min(cx - width / 2, this.sheet.width - 4 - width));
 		}
 		const label = { x: fixed(tx), y: row, 'text-anchor': anchor };
 		// The longest number kwadrat prints still fits, a little narrower.
-		if (width > WIDTH - 8)
-			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' });
-		this.taken.push(width > WIDTH - 8 ? [4, row - 12, WIDTH - 4, row + 4] : box(printed, tx, row, anchor));
+		if (width > this.sheet.width - 8)
+			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: this.sheet.width - 8, lengthAdjust: 'spacingAndGlyphs' });
+		this.taken.push(width > this.sheet.width - 8 ? [4, row - 12, this.sheet.width - 4, row + 4] : box(this.sheet.char, printed, tx, row, anchor));
 		const group = element('g', { class: 'root', 'data-printed': printed });
 		// From under the axis's tick labels, which it would strike through.
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
@@ -587,9 +589,9 @@ export function distance(path, x, y) {
 // complex pair none, and the parabola where it is twice its vertex's
 // height, which is not 0), each root marked with its digits, the
 // curve where it keeps to them, the vertex and the y-intercept that the page
-// computes; its plot ends at BOTTOM, its labels no lower than HEIGHT.  Returns the outcome, the words
+// computes; its plot ends at BOTTOM, its labels no lower than HEIGHT (the sheet's).  Returns the outcome, the words
 // said with WORDS, and the plot, whose curve is drawn where plot.drawn.
-function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = HEIGHT, printedPairs = null) {
+function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = sheet.height, printedPairs = null) {
 	const xs = roots.map(valueOf);
 	let f = null;
 	const [a, b, c] = coefficients ?? [];
@@ -614,8 +616,8 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	} else {
 		words += ': krzywej nie rysuje, bo nie odczytalem wspolczynnikow tak jak kwadrat';
 	}
-	const [low, high] = view ?? widened(around(xs, 0.25, away));
-	const x = scale(low, high, LEFT, RIGHT);
+	const [low, high] = sheet.view ?? widened(around(xs, 0.25, away));
+	const x = scale(low, high, LEFT, sheet.right);
 	const along = f ? samples(low, high) : [];
 	let heights = f ? along.map(f) : [];
 	if (!heights.every(Number.isFinite))
@@ -623,7 +625,7 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	// The whole view shows the x-axis, where the roots are; a zoomed one is
 	// fitted to the curve in it, with the axis where a root is in view.
 	const rootInView = roots.some((root) => valueOf(root) >= low && valueOf(root) <= high);
-	const y = scale(...verticalBounds(heights, !view || rootInView || !f), bottom, TOP);
+	const y = scale(...verticalBounds(heights, !sheet.view || rootInView || !f), bottom, TOP);
 	// What the page makes of the coefficients, beside what kwadrat printed:
 	// where the two differ by more than kwadrat's digits and its binary32
 	// can hold, the words give the page's.
@@ -648,7 +650,7 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 		words += `; w tym przyblizeniu widac, ze kwadrat zaokragla pierwiastki do 6 cyfr po kropce: ` +
 			`${[...new Set(stretches)].join(', ')} (pasek na osi x), a krzywa przecina os w tym pasku`;
 	}
-	const plot = new Plot(svg, x, y, height);
+	const plot = new Plot(sheet, svg, x, y, height);
 	plot.drawn = f !== null;
 	plot.differs = differs;
 	// A zoomed view shows the roots in it.
@@ -662,7 +664,7 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	}
 	plot.trace(along, heights);
 	graph(plot);
-	curve = { f, x, y, svg };
+	sheet.curve = { f, x, y, svg };
 	svg.dataset.differs = differs ? 'yes' : 'no';
 	svg.dataset.rounded = rounded ? 'yes' : 'no';
 	for (const root of shownRoots)
@@ -691,22 +693,22 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 
 // The complex plane from TOP to BOTTOM of the picture, the pair PAIR
 // ([printed, re, im]) marked on it, clear of the labels TAKEN.
-function complexPlane(svg, pair, top, bottom, taken) {
+function complexPlane(sheet, svg, pair, top, bottom, taken) {
 	const re = pair.map(([, r]) => r);
 	const im = pair.map(([, , i]) => Math.abs(i));
 	const reach = Math.max(Math.max(...re, 0) - Math.min(...re, 0), 2 * Math.max(...im)) || 2;
 	const centre = (Math.max(...re, 0) + Math.min(...re, 0)) / 2;
 	// One scale for both axes.
 	const half = (reach * 1.3) / 2;
-	const perPixel = Math.max((2 * half) / (RIGHT - LEFT), (2 * half) / (bottom - top));
-	const halfX = (perPixel * (RIGHT - LEFT)) / 2;
+	const perPixel = Math.max((2 * half) / (sheet.right - LEFT), (2 * half) / (bottom - top));
+	const halfX = (perPixel * (sheet.right - LEFT)) / 2;
 	const halfY = (perPixel * (bottom - top)) / 2;
-	const plot = new Plot(svg, scale(centre - halfX, centre + halfX, LEFT, RIGHT),
+	const plot = new Plot(sheet, svg, scale(centre - halfX, centre + halfX, LEFT, sheet.right),
 		scale(-halfY, halfY, bottom, top), Number(svg.getAttribute('height')), taken);
 	// The pair's labels, as wide as the picture maybe, before the axes'
 	// numbers, which may be left out; the markers over the axes.
 	const [x0, y0] = [plot.x(0), plot.y(0)];
-	plot.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }),
+	plot.taken.push(Object.assign([LEFT, y0 - 1, sheet.right, y0 + 1], { axis: true }),
 		Object.assign([x0 - 1, top, x0 + 1, bottom], { axis: true }));
 	plot.pointMarkers(pair);
 	plot.horizontalAxis('Re');
@@ -722,7 +724,7 @@ const PLANE_TOP = 146;
 const COMPLEX_SHORTER = 80;
 
 // The picture of the outcome; returns the outcome and the words said with it.
-function picture(svg, output, typed) {
+function picture(sheet, svg, output, typed) {
 	const echoed = lines.echo.exec(output);
 	const read = typedCoefficients(typed);
 	const coefficients = echoed && [1, 2, 3].every((i) => agrees(read[i - 1], valueOf(echoed[i]), i < 3 ? 2 : 6)) ?
@@ -745,11 +747,11 @@ function picture(svg, output, typed) {
 		const words = unprintable(...printed);
 		if (!coefficients?.every(Number.isFinite))
 			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
-		const [, said, plot] = graphOf(svg, outcome, [], coefficients, `${words}; rysuje sama krzywa`, BOTTOM, HEIGHT,
+		const [, said, plot] = graphOf(sheet, svg, outcome, [], coefficients, `${words}; rysuje sama krzywa`, BOTTOM, sheet.height,
 			outcome === 'one' ? [...pairs, ...pairs] : pairs);
 		if (!plot?.drawn) {
 			svg.replaceChildren();
-			curve = null;
+			sheet.curve = null;
 			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
 		}
 		return ['unplottable', said];
@@ -763,12 +765,12 @@ function picture(svg, output, typed) {
 		if (!Number.isFinite(c))
 			return ['none', words];
 		// y = c, the graph of what is left.
-		const [low, high] = view ?? [-5, 5];
-		const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), scale(...verticalBounds([c]), BOTTOM, TOP));
+		const [low, high] = sheet.view ?? [-5, 5];
+		const plot = new Plot(sheet, svg, scale(low, high, LEFT, sheet.right), scale(...verticalBounds([c]), BOTTOM, TOP));
 		const along = samples(low, high);
 		plot.trace(along, along.map(() => c));
 		graph(plot);
-		curve = { f: () => c, x: plot.x, y: plot.y, svg };
+		sheet.curve = { f: () => c, x: plot.x, y: plot.y, svg };
 		const point = plot.computed('intercept', 0, c);
 		return ['none', `${words}; wykres to prosta y = ${echoed[3]}, ${c === 0 ? 'cala os x' : 'rownolegla do osi x'}` +
 			`; ${point} policzyla ta strona z wpisanego c, nie kwadrat`];
@@ -779,20 +781,20 @@ function picture(svg, output, typed) {
 			return unplottable('complex', printed, [[r1, i1], [r2, i2]].map((parts) => parts.map(valueOf)));
 		const pair = [[printed[0], valueOf(r1), valueOf(i1)], [printed[1], valueOf(r2), valueOf(i2)]];
 		// The parabola, where it keeps off the x-axis; the plane under it.
-		const [, words, plot] = graphOf(svg, 'complex', [], coefficients,
+		const [, words, plot] = graphOf(sheet, svg, 'complex', [], coefficients,
 			`pierwiastki zespolone, sprzezone: ${printed.join(' i ')}`, PARABOLA_BOTTOM, PLANE_TOP - 4,
 			pair.map(([, re, im]) => [re, im]));
 		if (plot?.drawn) {
-			const height = HEIGHT - COMPLEX_SHORTER;
-			svg.setAttribute('viewBox', `0 0 ${WIDTH} ${height}`);
+			const height = sheet.height - COMPLEX_SHORTER;
+			svg.setAttribute('viewBox', `0 0 ${sheet.width} ${height}`);
 			svg.setAttribute('height', height);
-			complexPlane(svg, pair, PLANE_TOP, height - TOP, plot.taken);
+			complexPlane(sheet, svg, pair, PLANE_TOP, height - TOP, plot.taken);
 			return ['complex', `${words}${plot.differs ? '' : '; parabola nie siega osi x'}; pod nia plaszczyzna zespolona`];
 		}
 		// The plane alone.
 		svg.replaceChildren();
-		curve = null;
-		complexPlane(svg, pair, TOP, HEIGHT - TOP, []);
+		sheet.curve = null;
+		complexPlane(sheet, svg, pair, TOP, sheet.height - TOP, []);
 		return ['complex', `${words}; pierwiastki na plaszczyznie zespolonej`];
 	}
 
@@ -816,57 +818,41 @@ function picture(svg, output, typed) {
 	}
 	if (!finite(...roots))
 		return unplottable(outcome, roots, roots.map((root) => [valueOf(root), 0]));
-	return graphOf(svg, outcome, roots, coefficients, words).slice(0, 2);
+	return graphOf(sheet, svg, outcome, roots, coefficients, words).slice(0, 2);
 }
 
-// The picture's width for FIGURE as laid out.
-const widthFor = (figure) => Math.round(Math.min(640, Math.max(300, (shownWidth || figure.clientWidth || 602) - 2)));
+// The width of a picture for GRAPH's figure as last laid out.
+const widthFor = (graph) => Math.round(Math.min(640, Math.max(300, (graph.shownWidth || graph.figure.clientWidth || 602) - 2)));
 
-// The picture of OUTPUT for TYPED, in the view at hand, made but not shown:
-// its SVG, the caption's words and what reading the graph needs of it.
-function composed(figure, output, typed) {
-	if (!measured)
-		measure(figure);
-	// The picture shown keeps its own.
-	const kept = [curve, WIDTH];
-	curve = null;
-	sized(widthFor(figure));
-	try {
-		return pictureAtWidth(figure, output, typed);
-	} finally {
-		curve = kept[0];
-		sized(kept[1]);
-	}
-}
-
-function pictureAtWidth(figure, output, typed) {
+// The picture of OUTPUT for TYPED in VIEW, made but not shown: its SVG, the
+// caption's words and what reading the graph needs of it.
+function composed(graph, output, typed, view) {
+	if (!graph.measured)
+		measure(graph);
+	const sheet = sheetOf(widthFor(graph), graph.char, view);
 	const svg = element('svg', {
-		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
-		width: WIDTH,
-		height: HEIGHT,
+		viewBox: `0 0 ${sheet.width} ${sheet.height}`,
+		width: sheet.width,
+		height: sheet.height,
 		// The caption says what the picture shows, and names the figure.
 		'aria-hidden': 'true',
 	});
-	const [outcome, words] = picture(svg, output, typed);
+	const [outcome, words] = picture(sheet, svg, output, typed);
 	const echoed = lines.echo.exec(output);
 	if (svg.querySelector('line, polyline, circle') === null) {
-		svg.setAttribute('viewBox', `0 0 ${WIDTH} ${EMPTY_HEIGHT}`);
+		svg.setAttribute('viewBox', `0 0 ${sheet.width} ${EMPTY_HEIGHT}`);
 		svg.setAttribute('height', EMPTY_HEIGHT);
-		svg.append(element('text', { x: WIDTH / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' }, 'nic do narysowania'));
+		svg.append(element('text', { x: sheet.width / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' },
+			'nic do narysowania'));
 	}
 	const caption = (echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
-	return { output, typed, width: WIDTH, svg, caption, outcome, curve };
+	return { output, typed, sheet, svg, caption, outcome, curve: sheet.curve };
 }
 
-function sized(width) {
-	WIDTH = width;
-	RIGHT = WIDTH - 20;
-	HEIGHT = WIDTH < 400 ? PHONE_HEIGHT : 400;
-}
-
-function shownIn(figure, made) {
-	curve = made.curve;
-	sized(made.width);
+// MADE shown in GRAPH's figure, and the point read marked on it.
+function shownIn(graph, made) {
+	const { figure } = graph;
+	graph.shown = made;
 	if (made.svg.isConnected) {
 		figure.querySelector('svg').remove();
 		made.svg.removeAttribute('class');
@@ -875,38 +861,41 @@ function shownIn(figure, made) {
 	}
 	figure.querySelector('figcaption').textContent = made.caption;
 	figure.dataset.outcome = made.outcome;
-	figure.dataset.width = String(WIDTH);
+	figure.dataset.width = String(made.sheet.width);
 	figure.dataset.differs = made.svg.dataset.differs ?? 'no';
 	figure.dataset.rounded = made.svg.dataset.rounded ?? 'no';
 	// The graph may be read where there is a curve.
+	const { curve } = made;
 	figure.dataset.curve = curve ? 'yes' : 'no';
 	figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
 	for (const button of figure.querySelectorAll('.tools button'))
 		button.disabled = !curve;
 	if (curve) {
 		figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
-		if (reading !== null)
-			markReading();
+		if (graph.reading !== null)
+			markReading(graph);
 	}
 }
 
-function drawn(figure, output, typed) {
-	shownIn(figure, composed(figure, output, typed));
+// The picture shown in GRAPH drawn again, in its view.
+function redrawn(graph) {
+	shownIn(graph, composed(graph, graph.shown.output, graph.shown.typed, graph.view));
 }
 
 // --- reading the graph ---------------------------------------------------------
 
 // The point read on the curve, in the view, marked.
-function markReading() {
-	const { f, x, y, svg } = curve;
-	reading = Math.min(Math.max(reading, x.low), x.high);
+function markReading(graph) {
+	const { curve: { f, x, y, svg }, sheet } = graph.shown;
+	graph.reading = Math.min(Math.max(graph.reading, x.low), x.high);
+	const { reading } = graph;
 	const [cx, cy] = [x(reading), y(f(reading))];
 	if (!Number.isFinite(cy) || cy < 0 || cy > Number(svg.getAttribute('height')))
 		return;
 	svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
 	// Its coordinates beside it, as the readout says them.
 	const text = `(${toPixel(reading, perPixel(x))}; ${toPixel(f(reading), perPixel(y))})`;
-	const right = cx + 8 + text.length * CHAR <= WIDTH - 4;
+	const right = cx + 8 + text.length * sheet.char <= sheet.width - 4;
 	const below = cy - 10 < 14;
 	svg.append(element('text', { class: 'reading-label', x: fixed(right ? cx + 8 : cx - 8), y: fixed(below ? cy + 18 : cy - 10),
 		'text-anchor': right ? 'start' : 'end' }, text));
@@ -926,162 +915,155 @@ function toPixel(v, perPixel) {
 const perPixel = (s) => Math.abs((s.high - s.low) / (s(s.high) - s(s.low)));
 
 // The readout: the view and the point read, each said where it changed.
-function said(figure, which, words) {
-	const output = figure.querySelector(`.readout [data-says=${which}]`);
+function said(graph, which, words) {
+	const output = graph.figure.querySelector(`.readout [data-says=${which}]`);
 	if (output.textContent !== words)
 		output.textContent = words;
 	output.parentElement.hidden = words === '';
 }
 
-function saidPoint(figure) {
-	const { f, x, y } = curve;
-	said(figure, 'point', `x = ${toPixel(reading, perPixel(x))}, y = ${toPixel(f(reading), perPixel(y))}`);
+function saidPoint(graph) {
+	const { f, x, y } = graph.shown.curve;
+	said(graph, 'point', `x = ${toPixel(graph.reading, perPixel(x))}, y = ${toPixel(f(graph.reading), perPixel(y))}`);
 }
 
-function saidView(figure) {
-	const { x } = curve;
-	said(figure, 'view', `x od ${toPixel(x.low, perPixel(x))} do ${toPixel(x.high, perPixel(x))}`);
+function saidView(graph) {
+	const { x } = graph.shown.curve;
+	said(graph, 'view', `x od ${toPixel(x.low, perPixel(x))} do ${toPixel(x.high, perPixel(x))}`);
 }
+
+// The curve of GRAPH's picture shown, where there is one.
+const curveOf = (graph) => graph.shown?.curve ?? null;
 
 // The point read moved by STEPS of a fiftieth of the view.
-export function moveReading(figure, steps) {
+export function moveReading(graph, steps) {
+	const curve = curveOf(graph);
 	if (!curve)
 		return;
 	const { low, high } = curve.x;
-	reading = (reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
-	drawn(figure, shown.output, shown.typed);
-	saidPoint(figure);
+	graph.reading = (graph.reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
+	redrawn(graph);
+	saidPoint(graph);
 }
 
-// The x in the picture of CLIENT_X, a pointer's.
-function pointed(clientX) {
+// The x in GRAPH's picture of CLIENT_X, a pointer's.
+function pointed(graph, clientX) {
+	const { curve, sheet } = graph.shown;
 	const box = curve.svg.getBoundingClientRect();
-	return curve.x.invert(((clientX - box.left) / box.width) * WIDTH);
+	return curve.x.invert(((clientX - box.left) / box.width) * sheet.width);
 }
 
 // The point read where the pointer, or a touch, is.
-export function readAt(figure, clientX) {
-	if (!curve)
+export function readAt(graph, clientX) {
+	if (!curveOf(graph))
 		return;
-	reading = pointed(clientX);
-	drawn(figure, shown.output, shown.typed);
-	saidPoint(figure);
+	graph.reading = pointed(graph, clientX);
+	redrawn(graph);
+	saidPoint(graph);
 }
 
 // The view at hand, where a picture can be read: for a drag to start from.
-export const viewShown = () => (curve ? [curve.x.low, curve.x.high] : null);
+export function viewShown(graph) {
+	const curve = curveOf(graph);
+	return curve ? [curve.x.low, curve.x.high] : null;
+}
 
 // The view FROM moved with a drag of DX pixels of the screen.
-export function pan(figure, from, dx) {
+export function pan(graph, from, dx) {
+	const curve = curveOf(graph);
 	if (!curve || !from)
 		return;
+	const { sheet } = graph.shown;
 	const box = curve.svg.getBoundingClientRect();
 	const [low, high] = from;
-	const by = ((dx / box.width) * WIDTH * (high - low)) / (RIGHT - LEFT);
-	view = [low - by, high - by];
-	drawn(figure, shown.output, shown.typed);
-	saidView(figure);
+	const by = ((dx / box.width) * sheet.width * (high - low)) / (sheet.right - LEFT);
+	graph.view = [low - by, high - by];
+	redrawn(graph);
+	saidView(graph);
 }
 
 // The view zoomed by FACTOR (below 1 in, above out) about the pointer at
 // CLIENT_X, or the point read, or the middle; FACTOR null, the whole view.
-export function zoom(figure, factor, clientX = null) {
+export function zoom(graph, factor, clientX = null) {
+	const curve = curveOf(graph);
 	if (!curve)
 		return;
 	if (factor === null) {
-		view = null;
+		graph.view = null;
 	} else {
 		const { low, high } = curve.x;
-		const about = clientX !== null ? pointed(clientX) : reading ?? (low + high) / 2;
+		const about = clientX !== null ? pointed(graph, clientX) : graph.reading ?? (low + high) / 2;
 		const span = Math.max((high - low) * factor, LEAST_SPAN);
 		const part = (about - low) / (high - low);
-		view = [about - span * part, about + span * (1 - part)];
-		if (!view.every(Number.isFinite))
-			view = null;
+		const view = [about - span * part, about + span * (1 - part)];
+		graph.view = view.every(Number.isFinite) ? view : null;
 	}
-	drawn(figure, shown.output, shown.typed);
-	if (!curve)
+	redrawn(graph);
+	if (!curveOf(graph))
 		return;
-	saidView(figure);
-	if (reading !== null)
-		saidPoint(figure);
+	saidView(graph);
+	if (graph.reading !== null)
+		saidPoint(graph);
 }
 
-// The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure that
-// is not the page's, the graph being read left as it is.
-export function rehearse(copy, output, typed) {
-	const kept = curve;
-	inWholeView(() => drawn(copy, output, typed));
-	curve = kept;
+// The picture of OUTPUT for TYPED drawn in COPY, a copy of GRAPH's figure
+// that is not the page's, in a graph of its own that has GRAPH's measures.
+export function rehearse(graph, copy, output, typed) {
+	const rehearsed = { ...graphIn(copy), char: graph.char, measured: graph.measured, shownWidth: graph.shownWidth };
+	shownIn(rehearsed, composed(rehearsed, output, typed, null));
 }
 
-// What MAKE returns, made in the whole view with no point read, the graph
-// being read left as it is.
-function inWholeView(make) {
-	const kept = [view, reading];
-	[view, reading] = [null, null];
+// Makes the picture of OUTPUT for TYPED, as draw would show it in GRAPH's
+// figure, and lays it out there unseen: if draw is then asked for the same
+// at the same width, it shows that at once, with no layout to wait for.
+export function foresee(graph, output, typed) {
 	try {
-		return make();
-	} finally {
-		[view, reading] = kept;
-	}
-}
-
-let shown = null;
-// The picture of an answer foreseen, made before it was printed.
-let foreseen = null;
-
-// Makes the picture of OUTPUT for TYPED, as draw would show it in FIGURE, and
-// lays it out there unseen: if draw is then asked for the same at the same
-// width, it shows that at once, with no layout to wait for.
-export function foresee(figure, output, typed) {
-	try {
-		const made = inWholeView(() => composed(figure, output, typed));
+		const made = composed(graph, output, typed, null);
 		made.svg.classList.add('foreseen');
-		if (foreseen)
-			foreseen.svg.replaceWith(made.svg);
+		if (graph.foreseen)
+			graph.foreseen.svg.replaceWith(made.svg);
 		else
-			figure.querySelector('svg').after(made.svg);
-		foreseen = made;
+			graph.figure.querySelector('svg').after(made.svg);
+		graph.foreseen = made;
 	} catch {
-		foreseen?.svg.remove();
-		foreseen = null;
+		graph.foreseen?.svg.remove();
+		graph.foreseen = null;
 	}
 }
 
-// Draws in FIGURE the picture of what kwadrat printed (OUTPUT) for what was
-// typed (TYPED).
-export function draw(figure, output, typed) {
-	shown = { output, typed };
-	view = null;
-	reading = null;
-	said(figure, 'view', '');
-	said(figure, 'point', '');
-	const made = foreseen;
-	foreseen = null;
+// Draws in GRAPH's figure the picture of what kwadrat printed (OUTPUT) for
+// what was typed (TYPED), in the whole view.
+export function draw(graph, output, typed) {
+	const { figure } = graph;
+	graph.view = null;
+	graph.reading = null;
+	said(graph, 'view', '');
+	said(graph, 'point', '');
+	const made = graph.foreseen;
+	graph.foreseen = null;
 	try {
-		if (made && made.output === output && made.typed === typed && made.width === widthFor(figure)) {
-			shownIn(figure, made);
+		if (made && made.output === output && made.typed === typed && made.sheet.width === widthFor(graph)) {
+			shownIn(graph, made);
 		} else {
 			made?.svg.remove();
-			drawn(figure, output, typed);
+			shownIn(graph, composed(graph, output, typed, null));
 		}
 	} catch (error) {
 		// The transcript goes on whatever happens here.
 		figure.dataset.outcome = 'failed';
 		figure.querySelector('figcaption').textContent = `wykresu nie udalo sie narysowac: ${error}`;
-		shown = null;
+		graph.shown = null;
 	}
 }
 
-// The picture in FIGURE drawn again whenever the figure changes width, from
-// now on.
-export function fitted(figure) {
+// The picture in GRAPH's figure drawn again whenever the figure changes
+// width, from now on.
+export function fitted(graph) {
 	if (typeof ResizeObserver !== 'function')
 		return;
 	new ResizeObserver(() => {
-		shownWidth = figure.clientWidth;
-		if (shown && String(widthFor(figure)) !== figure.dataset.width)
-			drawn(figure, shown.output, shown.typed);
-	}).observe(figure);
+		graph.shownWidth = graph.figure.clientWidth;
+		if (graph.shown && String(widthFor(graph)) !== graph.figure.dataset.width)
+			redrawn(graph);
+	}).observe(graph.figure);
 }
