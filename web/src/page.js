@@ -301,7 +301,8 @@ async function next() {
 
 // The answer, from its first line, and its picture, in the part of the page
 // that is seen (above a phone's on-screen keyboard too); where both do not
-// fit, the answer from its start.
+// fit, the whole picture, its roots' labels at its foot, and the answer's
+// end above it, else the answer from its start.
 function inView(run) {
 	const seen = window.visualViewport ?? { offsetTop: 0, height: window.innerHeight };
 	const answer = run.getBoundingClientRect();
@@ -311,7 +312,14 @@ function inView(run) {
 	const [seenTop, seenBottom] = [seen.offsetTop, seen.offsetTop + seen.height];
 	if (top >= seenTop && bottom <= seenBottom)
 		return;
-	window.scrollBy(0, bottom - top <= seen.height && bottom > seenBottom ? bottom - seenBottom : top - seenTop);
+	if (bottom - top <= seen.height) {
+		window.scrollBy(0, bottom > seenBottom ? bottom - seenBottom : top - seenTop);
+		return;
+	}
+	// The drawing, under which the caption may go on out of view.
+	const drawing = graphArea.getBoundingClientRect();
+	const up = drawing.top < seenTop ? drawing.bottom - seenBottom : Math.max(drawing.bottom - seenBottom, 0);
+	window.scrollBy(0, answer.bottom - up >= seenTop ? up : top - seenTop);
 }
 
 // Runs kwadrat on what is typed; once it answers, the next equation.

@@ -1052,6 +1052,48 @@ for (const name of chosenBrowsers()) {
 			await page.close();
 		});
 
+		// On a small phone, 320x640, where the answer and its picture do
+		// not fit together: the picture whole, its roots' labels with it, and
+		// the answer's last lines above it; on a touch screen every control
+		// at least 44 px square.
+		test('on a 320 px phone the roots\' labels are in view after Enter, and a finger\'s targets are 44 px', async () => {
+			const { page, problems } = await opened(browser, { width: 320, height: 640, hasTouch: true });
+			for (const line of ['1 -3 2', '1 -2000 1000000', '2 1 -1']) {
+				await page.keyboard.type(line);
+				await page.keyboard.press('Enter');
+				await settled(page);
+				const seen = await page.evaluate(() => {
+					const runs = [...document.querySelectorAll('#log .run')];
+					const answer = runs[runs.length - 2].querySelectorAll('.out');
+					const last = answer[answer.length - 1].getBoundingClientRect();
+					return {
+						labels: [...document.querySelectorAll('#graph > svg .root text')].map((t) => {
+							const b = t.getBoundingClientRect();
+							return [t.textContent, b.top, b.bottom];
+						}),
+						end: [last.top, last.bottom],
+						height: window.innerHeight,
+					};
+				});
+				assert.ok(seen.labels.length > 0, line);
+				for (const [text, top, bottom] of seen.labels)
+					assert.ok(top > -1 && bottom < seen.height + 1, `after "${line}" the label ${text} is at ${top}..${bottom} of ${seen.height} px`);
+				assert.ok(seen.end[0] > -1 && seen.end[1] < seen.height + 1, `after "${line}" the answer's end is at ${seen.end}`);
+			}
+			await page.screenshot({ path: join(shots, `${name}-two-320.png`) });
+			const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+			if (name === 'chromium')
+				assert.ok(coarse, 'a touch screen emulated is no coarse pointer');
+			if (coarse) {
+				const small = await page.$$eval('button, input', (controls) => controls.filter((c) => c.offsetParent !== null)
+					.map((c) => [c.id || c.textContent, c.getBoundingClientRect()]).filter(([, b]) => b.width < 44 || b.height < 44)
+					.map(([what, b]) => `${what} ${b.width}x${b.height}`));
+				assert.deepEqual(small, []);
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
 		test('on a phone the answer and its picture are in view after each Enter', async () => {
 			const { page, problems } = await opened(browser, PHONE);
 			for (const line of ['1 -3 2', '1 2 5', '0 2 -4', '1 2 1']) {
@@ -1128,6 +1170,27 @@ for (const name of chosenBrowsers()) {
 								await settled(page);
 							}
 							found.push(...(await axeViolations(page)).map((v) => `${viewport.width} px, after "${typed}": ${v}`));
+							// In forced colours the picture takes the system's.
+							if (scheme === 'forced' && typed === '1 -3 2') {
+								const colours = await page.evaluate(() => {
+									const probe = document.body.appendChild(document.createElement('span'));
+									const system = (name) => {
+										probe.style.color = name;
+										return getComputedStyle(probe).color;
+									};
+									const svg = document.querySelector('#graph > svg');
+									const style = (selector, property) => getComputedStyle(svg.querySelector(selector))[property];
+									const found = {
+										curve: [style('.curve', 'stroke'), system('Highlight')],
+										text: [style('.tick text', 'fill'), system('CanvasText')],
+										marker: [style('.root circle', 'fill'), system('LinkText')],
+									};
+									probe.remove();
+									return found;
+								});
+								for (const [what, [drawn, system]] of Object.entries(colours))
+									assert.equal(drawn, system, `${viewport.width} px: the ${what} in forced colours`);
+							}
 						}
 						assert.deepEqual(found, []);
 						assert.deepEqual(problems, []);
