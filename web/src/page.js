@@ -175,7 +175,7 @@ function span(className, text) {
 // One equation: one run of kwadrat, shown in its own part of the log, or of
 // CONTAINER, and once answered drawn by PICTURED.
 class Equation {
-	constructor(container = log, pictured = (output, typed) => draw(graph, output, typed)) {
+	constructor(container = log, pictured = shownAfter) {
 		this.pictured = pictured;
 		this.typed = '';
 		this.ended = false;
@@ -223,9 +223,19 @@ class Equation {
 			this.element.dataset.status = String(status);
 		// The answer and its picture in one frame.
 		if (status !== null)
-			this.pictured(this.output, this.typed);
+			this.pictured(this.output, this.typed, this.element);
 		return status !== null;
 	}
+}
+
+// The picture of RUN's answer in the figure; the picture there before it,
+// as it was left, kept small after its own answer, so that scrolling back,
+// or paper, shows each answer with its graph.
+let drawnFor = null;
+function shownAfter(output, typed, run) {
+	drawnFor?.after(figure.querySelector('#graph > svg').cloneNode(true));
+	drawnFor = run;
+	draw(graph, output, typed);
 }
 
 let program;

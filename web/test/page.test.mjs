@@ -723,6 +723,13 @@ for (const name of chosenBrowsers()) {
 				await settled(page);
 			}
 			const runs = await transcript(page);
+			// Each answer but the last, whose picture is the figure's, has its
+			// own picture kept after it, with its roots' labels.
+			const kept = await page.evaluate(() => [...document.querySelectorAll('#log > .run')].map((run) => {
+				const next = run.nextElementSibling;
+				return next?.tagName === 'svg' ? [...next.querySelectorAll('.root text')].map((t) => t.textContent) : null;
+			}));
+			assert.deepEqual(kept.map((labels) => labels !== null), runs.map((_, i) => i < runs.length - 2));
 			const pdf = join(shots, `${name}-printed.pdf`);
 			await page.pdf({ path: pdf, format: 'A4' });
 			const pages = Number(/^Pages:\s+(\d+)$/m.exec(pdfTool('pdfinfo', pdf))[1]);
@@ -731,19 +738,21 @@ for (const name of chosenBrowsers()) {
 				words(pdfTool('pdftotext', '-f', String(i + 1), '-l', String(i + 1), pdf, '-')));
 			const all = printed.join(' ');
 			let from = 0;
-			for (const run of runs) {
+			for (const [i, run] of runs.entries()) {
 				const at = all.indexOf(words(run.text), from);
 				assert.ok(at >= 0, `the printed page lacks, or misplaces, ${JSON.stringify(run.text)}`);
-				from = at;
+				from = at + words(run.text).length;
+				for (const label of kept[i] ?? [])
+					assert.ok(all.indexOf(label, from) >= 0, `the picture of ${JSON.stringify(run.text)} is not printed after it`);
 			}
 			const caption = words(await page.$eval('#picture-words', (element) => element.textContent));
 			const last = printed.findIndex((text) => text.includes(caption));
 			assert.ok(last >= 0, `no caption "${caption}" printed`);
-			assert.ok(printed[last].includes('i tyle dobranoc'), 'the picture is printed on a page of its own');
 			assert.ok(all.indexOf(caption) > all.lastIndexOf('i tyle dobranoc'), 'the picture is printed before the transcript ends');
 			for (const form of ['twoja linia', 'koniec wejscia', 'wpisz a b c'])
 				assert.ok(!all.includes(form), `"${form}" printed`);
-			assert.ok(pages <= 2, `${pages} pages`);
+			// Nine equations, each with its picture.
+			assert.ok(pages <= 4, `${pages} pages`);
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
