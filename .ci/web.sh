@@ -1,7 +1,7 @@
 #!/bin/sh
 # The page and the npm package of a WASI build folder, proven:
-#  - the page's read of the typed numbers against tests/reading.cases
-#    (web/test/reading.test.mjs);
+#  - the page's read of the typed numbers, kwadrat's own reader built as a
+#    module of its own, against tests/reading.cases (web/test/reading.test.mjs);
 #  - the page (target web) in Debian's Chromium and Firefox ESR, driven by
 #    puppeteer-core from file:// with every network request refused: every
 #    case of tests/dialogue.cases typed key by key, the picture checked
@@ -56,7 +56,8 @@ echo "${page##*/}: $(wc -c <"$page") bytes; kwadrat.wasm: $(wc -c <"$wasm") byte
 echo "${tarball##*/}: $(wc -c <"$tarball") bytes"
 
 step "the page's read of the numbers against tests/reading.cases"
-node --test "$top/web/test/reading.test.mjs" >"$build/web/reading.log" 2>&1 ||
+KWADRAT_READING=$build/web/kwadrat-reading.wasm \
+    node --test "$top/web/test/reading.test.mjs" >"$build/web/reading.log" 2>&1 ||
     { cat "$build/web/reading.log"; fail "the page reads numbers otherwise than the table"; }
 grep -E '^# (pass|fail)' "$build/web/reading.log"
 

@@ -4,10 +4,12 @@
 // nothing at all.  The same inputs make the same bytes, whatever the folders,
 // clock, umask or locale.
 //
-//   node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION NOTICES
+//   node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION NOTICES READING_WASM
 //
 // NODE_MODULES is where `npm ci` put the packages of package-lock.json;
-// NOTICES the licences of what kwadrat.wasm links, which the page carries.
+// NOTICES the licences of what kwadrat.wasm links, which the page carries;
+// READING_WASM kwadrat's reader of the coefficients as a module of its own
+// (target kwadrat_reading), for the picture, deflated in base64 too.
 import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -15,9 +17,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
-const [wasmPath, modules, output, version, notices] = process.argv.slice(2);
-if (notices === undefined) {
-	console.error('usage: node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION NOTICES');
+const [wasmPath, modules, output, version, notices, readingPath] = process.argv.slice(2);
+if (readingPath === undefined) {
+	console.error('usage: node build.mjs KWADRAT_WASM NODE_MODULES OUTPUT VERSION NOTICES READING_WASM');
 	process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -74,6 +76,7 @@ const fields = {
 	STYLE: style,
 	SCRIPT: script,
 	WASM: packed(wasm, 'kwadrat.wasm'),
+	READING: packed(readFileSync(readingPath), 'the reader\'s wasm'),
 	VERSION: version,
 	LICENCES: packed(Buffer.from(licences, 'utf8'), 'licences'),
 };

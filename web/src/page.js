@@ -10,14 +10,21 @@
 // and a run on the same input writes the same.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import { draw, fitted, foresee, measure, moveReading, readAt, rehearse, zoom } from './picture.js';
-import { read } from './reading.js';
+import {
+	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, readBy, rehearse, viewShown, zoom,
+} from './picture.js';
+import { reader } from './reader.js';
+
+// kwadrat's reader of the coefficients, once compiled (reader.js).
+let read = () => ({ fields: [], stop: null });
 
 const log = document.getElementById('log');
 const form = document.getElementById('line');
 const input = document.getElementById('input');
 const endButton = document.getElementById('end');
 const figure = document.getElementById('picture');
+// The graph in the figure: all that the picture keeps.
+const graph = graphIn(figure);
 const tools = figure.querySelectorAll('.tools button');
 const note = document.getElementById('note');
 const terminal = form.parentElement;
@@ -136,8 +143,12 @@ async function inflated(id) {
 	return new Response(stream).arrayBuffer();
 }
 
-async function embeddedProgram() {
-	return WebAssembly.compile(await inflated('kwadrat-wasm'));
+// kwadrat, and its reader of the coefficients for the picture and the note;
+// kwadrat compiled last.
+async function embeddedPrograms() {
+	const [program, reading] = await Promise.all([inflated('kwadrat-wasm'), inflated('reading-wasm')]);
+	const readingModule = WebAssembly.compile(reading);
+	return [await WebAssembly.compile(program), await readingModule];
 }
 
 // The licences the page carries, read when they are first opened.
@@ -164,7 +175,7 @@ function span(className, text) {
 // One equation: one run of kwadrat, shown in its own part of the log, or of
 // CONTAINER, and once answered drawn by PICTURED.
 class Equation {
-	constructor(container = log, pictured = (output, typed) => draw(figure, output, typed)) {
+	constructor(container = log, pictured = shownAfter) {
 		this.pictured = pictured;
 		this.typed = '';
 		this.ended = false;
@@ -212,9 +223,19 @@ class Equation {
 			this.element.dataset.status = String(status);
 		// The answer and its picture in one frame.
 		if (status !== null)
-			this.pictured(this.output, this.typed);
+			this.pictured(this.output, this.typed, this.element);
 		return status !== null;
 	}
+}
+
+// The picture of RUN's answer in the figure; the picture there before it,
+// as it was left, kept small after its own answer, so that scrolling back,
+// or paper, shows each answer with its graph.
+let drawnFor = null;
+function shownAfter(output, typed, run) {
+	drawnFor?.after(figure.querySelector('#graph > svg').cloneNode(true));
+	drawnFor = run;
+	draw(graph, output, typed);
 }
 
 let program;
@@ -290,7 +311,8 @@ async function next() {
 
 // The answer, from its first line, and its picture, in the part of the page
 // that is seen (above a phone's on-screen keyboard too); where both do not
-// fit, the answer from its start.
+// fit, the whole picture, its roots' labels at its foot, and the answer's
+// end above it, else the answer from its start.
 function inView(run) {
 	const seen = window.visualViewport ?? { offsetTop: 0, height: window.innerHeight };
 	const answer = run.getBoundingClientRect();
@@ -300,7 +322,14 @@ function inView(run) {
 	const [seenTop, seenBottom] = [seen.offsetTop, seen.offsetTop + seen.height];
 	if (top >= seenTop && bottom <= seenBottom)
 		return;
-	window.scrollBy(0, bottom - top <= seen.height && bottom > seenBottom ? bottom - seenBottom : top - seenTop);
+	if (bottom - top <= seen.height) {
+		window.scrollBy(0, bottom > seenBottom ? bottom - seenBottom : top - seenTop);
+		return;
+	}
+	// The drawing, under which the caption may go on out of view.
+	const drawing = graphArea.getBoundingClientRect();
+	const up = drawing.top < seenTop ? drawing.bottom - seenBottom : Math.max(drawing.bottom - seenBottom, 0);
+	window.scrollBy(0, answer.bottom - up >= seenTop ? up : top - seenTop);
 }
 
 // Runs kwadrat on what is typed; once it answers, the next equation.
@@ -342,8 +371,11 @@ function endOfFile() {
 
 // What kwadrat would make of the line if Enter were pressed now, where it
 // would stop reading before its three numbers: said under the line, and
-// nothing of it changes what kwadrat gets.
-function noted() {
+// nothing of it changes what kwadrat gets.  PAUSING, it is said after a
+// pause in typing, unless it is that all is well.
+const NOTE_PAUSE = 800;
+let noting = 0;
+function noted(pausing = false) {
 	const line = input.value;
 	let words = '';
 	if (line !== '' && equation) {
@@ -362,6 +394,20 @@ function noted() {
 				words += ' (wpisz same wspolczynniki a b c, bez x i ^)';
 		}
 	}
+	clearTimeout(noting);
+	// A note that says the line is wrong waits for a pause in typing: a
+	// line still being typed (`1e`, `3.5 -`) is no mistake yet.
+	if (words !== '' && pausing) {
+		noting = setTimeout(() => {
+			if (input.value === line)
+				say(words);
+		}, NOTE_PAUSE);
+		return;
+	}
+	say(words);
+}
+
+function say(words) {
 	if (note.textContent !== words)
 		note.textContent = words;
 }
@@ -412,12 +458,12 @@ function foreseeLine() {
 			return;
 		const decoder = new TextDecoder();
 		const output = writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join('');
-		foresee(figure, output, typed);
+		foresee(graph, output, typed);
 	});
 }
 
 input.addEventListener('input', () => {
-	noted();
+	noted(true);
 	foreseeLine();
 });
 
@@ -464,54 +510,74 @@ input.addEventListener('paste', (event) => {
 
 // --- reading the graph --------------------------------------------------------
 
-const graph = document.getElementById('graph');
+const graphArea = document.getElementById('graph');
 const ZOOM = 0.5;
-document.getElementById('zoom-in').addEventListener('click', () => zoom(figure, ZOOM));
-document.getElementById('zoom-out').addEventListener('click', () => zoom(figure, 1 / ZOOM));
-document.getElementById('whole').addEventListener('click', () => zoom(figure, null));
-graph.addEventListener('keydown', (event) => {
+document.getElementById('zoom-in').addEventListener('click', () => zoom(graph, ZOOM));
+document.getElementById('zoom-out').addEventListener('click', () => zoom(graph, 1 / ZOOM));
+document.getElementById('whole').addEventListener('click', () => zoom(graph, null));
+graphArea.addEventListener('keydown', (event) => {
 	const action = {
-		ArrowLeft: () => moveReading(figure, event.shiftKey ? -10 : -1),
-		ArrowRight: () => moveReading(figure, event.shiftKey ? 10 : 1),
-		'+': () => zoom(figure, ZOOM),
-		'=': () => zoom(figure, ZOOM),
-		'-': () => zoom(figure, 1 / ZOOM),
-		0: () => zoom(figure, null),
+		ArrowLeft: () => moveReading(graph, event.shiftKey ? -10 : -1),
+		ArrowRight: () => moveReading(graph, event.shiftKey ? 10 : 1),
+		'+': () => zoom(graph, ZOOM),
+		'=': () => zoom(graph, ZOOM),
+		'-': () => zoom(graph, 1 / ZOOM),
+		0: () => zoom(graph, null),
 	}[event.key];
 	if (action && !event.ctrlKey && !event.altKey && !event.metaKey) {
 		event.preventDefault();
 		action();
 	}
 });
-graph.addEventListener('wheel', (event) => {
+graphArea.addEventListener('wheel', (event) => {
 	event.preventDefault();
-	zoom(figure, event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
+	zoom(graph, event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
 }, { passive: false });
-// One pointer, a mouse's or a finger's, reads the curve where it is; two
-// fingers pinch the view.
+// One pointer, a mouse's or a finger's, dragged, moves the view; a mouse
+// over the graph, or a tap, reads the curve where it is; two fingers pinch
+// the view.
 const pointers = new Map();
+const DRAG = 4;
+let drag = null;
 const apart = () => {
 	const [p, q] = [...pointers.values()];
 	return Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY);
 };
-graph.addEventListener('pointerdown', (event) => {
+graphArea.addEventListener('pointerdown', (event) => {
 	pointers.set(event.pointerId, event);
-	if (pointers.size === 1)
-		readAt(figure, event.clientX);
+	drag = pointers.size === 1 ? { id: event.pointerId, x: event.clientX, from: viewShown(graph), moved: false } : null;
+	try {
+		graphArea.setPointerCapture(event.pointerId);
+	} catch {
+		// A pointer the browser does not know of (one made by a script).
+	}
 });
-graph.addEventListener('pointermove', (event) => {
+graphArea.addEventListener('pointermove', (event) => {
 	if (pointers.size === 2 && pointers.has(event.pointerId)) {
 		const before = apart();
 		pointers.set(event.pointerId, event);
 		const [p, q] = [...pointers.values()];
 		if (before > 0 && apart() > 0)
-			zoom(figure, before / apart(), (p.clientX + q.clientX) / 2);
-	} else if (pointers.size <= 1 && (event.pointerType === 'mouse' || pointers.has(event.pointerId))) {
-		readAt(figure, event.clientX);
+			zoom(graph, before / apart(), (p.clientX + q.clientX) / 2);
+	} else if (drag?.id === event.pointerId) {
+		if (drag.moved || Math.abs(event.clientX - drag.x) > DRAG) {
+			drag.moved = true;
+			pan(graph, drag.from, event.clientX - drag.x);
+		}
+	} else if (pointers.size === 0 && event.pointerType === 'mouse') {
+		readAt(graph, event.clientX);
 	}
 });
-for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
-	graph.addEventListener(type, (event) => pointers.delete(event.pointerId));
+graphArea.addEventListener('pointerup', (event) => {
+	if (drag?.id === event.pointerId && !drag.moved)
+		readAt(graph, event.clientX);
+});
+for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+	graphArea.addEventListener(type, (event) => {
+		pointers.delete(event.pointerId);
+		if (drag?.id === event.pointerId)
+			drag = null;
+	});
 
 // Browsers compile a function when it is first called, and find and shape
 // a font when text is first laid out in it: once the prompt is shown, an
@@ -520,7 +586,7 @@ for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
 // are laid out once where nothing is seen, so that what is typed is
 // answered by compiled code and shown in fonts at hand.
 function warmUp() {
-	measure(figure);
+	measure(graph);
 	const rehearsal = document.createElement('div');
 	rehearsal.className = 'rehearsal';
 	// As wide as the figure, so that its pictures' text is scaled as there.
@@ -532,7 +598,7 @@ function warmUp() {
 		copy.querySelector('.foreseen')?.remove();
 		for (const part of [copy, ...copy.querySelectorAll('[id]')])
 			part.removeAttribute('id');
-		const rehearsed = new Equation(rehearsal, (output) => rehearse(copy, output, typed));
+		const rehearsed = new Equation(rehearsal, (output) => rehearse(graph, copy, output, typed));
 		rehearsal.append(copy);
 		rehearsed.element.style.font = font;
 		rehearsed.echo(typed);
@@ -549,13 +615,16 @@ function warmUp() {
 handle(async () => {
 	if (typeof WebAssembly !== 'object')
 		throw new Error('ta przegladarka nie ma WebAssembly, a kwadrat dziala w niej jako WebAssembly');
-	program = await embeddedProgram();
+	let readingModule;
+	[program, readingModule] = await embeddedPrograms();
+	read = reader(readingModule);
+	readBy(read);
 	await next();
 	// The graph's tools once there is a graph.
 	for (const control of form.elements)
 		control.disabled = false;
 	figure.hidden = false;
-	fitted(figure);
+	fitted(graph);
 	input.focus();
 	(window.requestIdleCallback ?? setTimeout)(warmUp);
 });

@@ -4,16 +4,17 @@
 // drawn from the coefficients as they were typed, read by kwadrat's rule,
 // and only where they agree with kwadrat's echo of them.
 
-import { float32, read } from './reading.js';
+import { float32 } from './reader.js';
+
+// kwadrat's reader of the coefficients (reader.js), once it is compiled.
+let read = () => ({ fields: [], stop: null });
+export function readBy(reader) {
+	read = reader;
+}
 
 const SVG = 'http://www.w3.org/2000/svg';
-// The picture is drawn at the width it is shown at, so that its text keeps
-// its size on a phone.
-let WIDTH = 600;
-let RIGHT = WIDTH - 20;
 // On a phone a little lower, so that the answer, the picture and its words
 // fit the screen.
-let HEIGHT = 400;
 const PHONE_HEIGHT = 368;
 const EMPTY_HEIGHT = 120;
 const LEFT = 20;
@@ -21,18 +22,23 @@ const TOP = 16;
 const BOTTOM = 262;
 const LABEL_ROW = 318;
 const LABEL_GAP = 30;
-// The width of a label's character at its font size (monospace), as the
-// browser draws it once measured.
-let CHAR = 7.3;
-let measured = false;
-// The figure's width, as last laid out.
-let shownWidth = 0;
-// The graph being read: the x-range zoomed to (null for the whole view), the
-// x of the point read on the curve (null for none), and the curve drawn, as
-// { f, x, y, svg }.
-let view = null;
-let reading = null;
-let curve = null;
+
+// The graph of a figure of the page, all it keeps in one object: the width
+// of a label's character (monospace) as the browser draws it there, once
+// measured; the figure's width as last laid out; the view, its x-range
+// zoomed to (null for the whole); the x of the point read on the curve
+// (null for none); the picture shown, as composed makes it, and the one
+// foreseen.
+export function graphIn(figure) {
+	return { figure, char: 7.3, measured: false, shownWidth: 0, view: null, reading: null, shown: null, foreseen: null };
+}
+
+// A picture being drawn: its size, drawn at the width it is shown at so
+// that its text keeps its size on a phone; the character's width; the view;
+// and, once drawn, its curve, as { f, x, y, svg }.
+function sheetOf(width, char, view) {
+	return { width, right: width - 20, height: width < 400 ? PHONE_HEIGHT : 400, char, view, curve: null };
+}
 
 // What kwadrat prints: its echo of the coefficients and each outcome.
 const printedNumber = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
@@ -123,6 +129,96 @@ function polynomial([a, b, c], x) {
 	return toNumber(sum([product(ea, ex, ex), product(eb, ex), ec]));
 }
 
+// --- the page's own roots, beside kwadrat's ------------------------------------
+
+// The roots of a*x^2 + b*x + c as [re, im] pairs, two for a quadratic (a
+// double root twice), one for a line, with the discriminant: in binary64, by
+// the formula that subtracts no two close numbers.  The coefficients are
+// binary32, so b*b and 4*a*c are exact and the discriminant is rounded once.
+function carefulRoots([a, b, c]) {
+	if (a === 0)
+		return b === 0 ? null : { kind: 'line', roots: [[-c / b, 0]] };
+	const discriminant = b * b - 4 * a * c;
+	if (!Number.isFinite(discriminant))
+		return null;
+	if (discriminant < 0) {
+		const re = -b / (2 * a);
+		const im = Math.sqrt(-discriminant) / Math.abs(2 * a);
+		return { kind: 'complex', discriminant, roots: [[re, -im], [re, im]] };
+	}
+	if (discriminant === 0)
+		return { kind: 'one', discriminant, roots: [[-b / (2 * a), 0], [-b / (2 * a), 0]] };
+	const q = -(b + (b < 0 ? -1 : 1) * Math.sqrt(discriminant)) / 2;
+	const roots = [q / a, c / q].sort((p, r) => p - r);
+	return { kind: 'two', discriminant, roots: roots.map((r) => [r, 0]) };
+}
+
+// Whether a printed part stands for the page's value V: within the printed
+// digits' rounding and the one rounding to binary32 that kwadrat cannot avoid.
+// kwadrat prints a real root to 6 decimals, a complex one's parts to 2 (HALF).
+const slack = (v, half = 5e-7) => half + Math.abs(v) * 2 ** -24 * 1.001;
+const near = (printed, v, half) => Math.abs(printed - v) <= slack(v, half);
+
+// Whether the printed roots PRINTED ([re, im]) are the page's ROOTS, in some
+// order, to HALF a unit of their last digit.
+function sameRoots(printed, roots, half) {
+	if (printed.length !== roots.length)
+		return false;
+	const pairs = (order) => order.every(([p, r]) => near(p[0], r[0], half) && near(Math.abs(p[1]), Math.abs(r[1]), half));
+	if (printed.length === 1)
+		return pairs([[printed[0], roots[0]]]);
+	return pairs([[printed[0], roots[0]], [printed[1], roots[1]]]) ||
+		pairs([[printed[0], roots[1]], [printed[1], roots[0]]]);
+}
+
+// A number the page computed, to seven significant digits, without an
+// exponent where a student would not need one.
+function pageNumber(v) {
+	if (v === 0)
+		return '0';
+	const size = Math.abs(v);
+	if (size < 1e-9 || size >= 1e15)
+		return v.toPrecision(7).replace(/\.?0+e/, 'e');
+	const decimals = Math.max(0, 6 - Math.floor(Math.log10(size)));
+	return Number(v.toPrecision(7)).toFixed(decimals).replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '');
+}
+
+// The page's roots in words, and its discriminant.
+function rootsWords(page) {
+	const [[r1, i1], [r2]] = [...page.roots, page.roots[0]];
+	const value = {
+		line: () => `zero w ${pageNumber(r1)}`,
+		two: () => `dwa pierwiastki: ${pageNumber(r1)} i ${pageNumber(r2)}`,
+		one: () => `jeden podwojny pierwiastek: ${pageNumber(r1)}`,
+		complex: () => `brak pierwiastkow rzeczywistych, zespolone ${pageNumber(r1)} - ${pageNumber(-i1)}i i ` +
+			`${pageNumber(r1)} + ${pageNumber(-i1)}i`,
+	}[page.kind]();
+	return value + (page.kind === 'line' ? '' : ` (delta = b*b - 4*a*c = ${pageNumber(page.discriminant)})`);
+}
+
+// Where the page's roots differ from kwadrat's.
+const pageWords = (page) => 'kwadrat liczy na liczbach float, ktore tu zaokraglaja za bardzo; ta strona, liczac ' +
+	`dokladniej z wpisanych wspolczynnikow, dostaje ${rootsWords(page)}`;
+
+// Where the numbers as typed have other roots than the floats kwadrat
+// reads them as, FLOATS, and the page agrees with kwadrat on those.
+function typedWords(floats, typed, page) {
+	const changed = ['a', 'b', 'c'].filter((_, i) => floats[i] !== typed[i])
+		.map((name, i) => `${name} = ${String(floats['abc'.indexOf(name)])}`);
+	const what = { complex: 'pierwiastki zespolone', two: 'dwa pierwiastki', one: 'jeden pierwiastek', line: 'jedno zero' }[page.kind];
+	return `kwadrat trzyma wpisane liczby jako float, czyli ${changed.join(', ')}, i z nimi ${what} wychodza naprawde ` +
+		`(ta strona dostaje to samo); z liczbami dokladnie tak jak wpisane bylyby ${rootsWords(carefulRoots(typed))}`;
+}
+
+// The end, below (SIDE -1) or above (+1), of the numbers that the printed
+// root PRINTED may stand for, one digit more than printed.
+function roundedFrom(printed, side) {
+	const v = valueOf(printed);
+	const end = v + side * slack(v);
+	const scaled = side < 0 ? Math.floor(end * 1e7) : Math.ceil(end * 1e7);
+	return (scaled / 1e7).toFixed(7);
+}
+
 // --- drawing ------------------------------------------------------------------
 
 function element(name, attributes = {}, text) {
@@ -146,20 +242,34 @@ function niceStep(span, count) {
 function tickText(value, step, magnitude) {
 	if (value === 0)
 		return '0';
-	if (magnitude < 1e6 && step >= 1e-4)
+	if (magnitude < 1e6 && step >= 1e-9)
 		return value.toFixed(Math.max(0, -Math.floor(Math.log10(step) + 1e-9)));
 	const digits = Math.min(16, Math.max(1, Math.ceil(Math.log10(magnitude / step))));
 	return value.toExponential(digits).replace(/\.?0+e/, 'e');
 }
 
-function ticks(low, high) {
-	const step = niceStep(high - low, 5);
+// The ticks of the scale S, as { step, minor, major: [[value, text]] }: as
+// many as leave ROOM(text) pixels to each one's label.
+function ticks(s, room) {
+	const [low, high] = [s.low, s.high];
+	const pixels = Math.abs(s(high) - s(low));
 	const magnitude = Math.max(Math.abs(low), Math.abs(high));
-	const values = [];
-	for (let k = Math.ceil(low / step); k * step <= high && values.length < 12; k++)
-		values.push(k * step === 0 ? 0 : k * step);
-	return values.map((value) => [value, tickText(value, step, magnitude)]);
+	for (let count = 8; ; count--) {
+		const step = niceStep(high - low, count);
+		const major = [];
+		for (let k = Math.ceil(low / step); k * step <= high && major.length < 12; k++)
+			major.push(k === 0 ? 0 : k * step);
+		const labelled = major.map((value) => [value, tickText(value, step, magnitude)]);
+		if (count === 1 || labelled.every(([, text]) => room(text) <= (step / (high - low)) * pixels)) {
+			const factor = Math.round(step / 10 ** Math.floor(Math.log10(step) + 1e-9));
+			return { step, minor: step / (factor === 2 ? 4 : 5), major: labelled };
+		}
+	}
 }
+
+// Room for a label across (x) and up (y) the picture.
+const across = (char) => (text) => text.length * char + 10;
+const up = () => 30;
 
 // A linear map of [low, high] onto [from, to].
 function scale(low, high, from, to) {
@@ -175,23 +285,24 @@ const fixed = (v) => v.toFixed(2);
 const short = (v) => (v === 0 ? '0' : String(Number(v.toPrecision(4))));
 
 // A label's box, as [left, top, right, bottom], for its text at (x, y).
-function box(text, x, y, anchor) {
-	const width = text.length * CHAR;
+function box(char, text, x, y, anchor) {
+	const width = text.length * char;
 	const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
 	return [left, y - 12, left + width, y + 4];
 }
 
-// The browser's width of a label's character, measured in FIGURE's picture,
-// which must be shown: a layout of the page, best done while it is idle.
-export function measure(figure) {
-	shownWidth = figure.clientWidth;
-	const svg = figure.querySelector('svg');
+// The browser's width of a label's character, measured in the picture of
+// GRAPH's figure, which must be shown: a layout of the page, best done while
+// it is idle.
+export function measure(graph) {
+	graph.shownWidth = graph.figure.clientWidth;
+	const svg = graph.figure.querySelector('svg');
 	const probe = svg.appendChild(element('text', {}, '0'.repeat(20)));
 	const width = probe.getComputedTextLength() / 20;
 	probe.remove();
 	if (width > 0) {
-		CHAR = width;
-		measured = true;
+		graph.char = width;
+		graph.measured = true;
 	}
 }
 
@@ -199,7 +310,8 @@ const overlap = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[
 
 class Plot {
 	// TAKEN, where given, is the boxes of another plot in the same picture.
-	constructor(svg, x, y, height = HEIGHT, taken = []) {
+	constructor(sheet, svg, x, y, height = sheet.height, taken = []) {
+		this.sheet = sheet;
 		this.grid = svg.appendChild(element('g', { class: 'grid' }));
 		// Leaders under the axes, the curve and the markers over them.
 		this.leaders = svg.appendChild(element('g', { class: 'leaders' }));
@@ -214,24 +326,25 @@ class Plot {
 		this.path = [];
 	}
 	// A label as wide as the picture may cross an axis, never anything else.
-	free(b, wide = false) {
-		return b[0] >= 2 && b[2] <= WIDTH - 2 && b[1] >= 2 && b[3] <= this.height - 2 &&
+	free(b, wide = false, overCurve = false) {
+		return b[0] >= 2 && b[2] <= this.sheet.width - 2 && b[1] >= 2 && b[3] <= this.height - 2 &&
 			!this.taken.some((t) => !(wide && t.axis) && overlap(t, b)) &&
-			!this.path.some(([px, py]) => px >= b[0] - 3 && px <= b[2] + 3 && py >= b[1] - 3 && py <= b[3] + 3);
+			(overCurve || !this.path.some(([px, py]) => px >= b[0] - 3 && px <= b[2] + 3 && py >= b[1] - 3 && py <= b[3] + 3));
 	}
 	// TEXT at the first of PLACES ([x, y, anchor]) where it is free, or nowhere.
 	// One longer than the picture is wide takes its whole width, squeezed,
 	// and may cross an axis, as any may OVER_AXES; FORCED, it takes the
 	// first place whatever is there.
-	label(group, text, places, attributes = {}, { overAxes = false, forced = false } = {}) {
-		const squeezed = text.length * CHAR > WIDTH - 8;
+	// A number on an axis goes OVER_CURVE, with a halo.
+	label(group, text, places, attributes = {}, { overAxes = false, forced = false, overCurve = false } = {}) {
+		const squeezed = text.length * this.sheet.char > this.sheet.width - 8;
 		if (squeezed)
-			attributes = { ...attributes, textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' };
+			attributes = { ...attributes, textLength: this.sheet.width - 8, lengthAdjust: 'spacingAndGlyphs' };
 		if (squeezed || overAxes)
 			attributes = { ...attributes, class: `${attributes.class ?? ''} wide`.trim() };
 		for (const [x, y, anchor] of squeezed ? places.map(([, y]) => [4, y, 'start']) : places) {
-			const b = squeezed ? [4, y - 12, WIDTH - 4, y + 4] : box(text, x, y, anchor);
-			if (forced || this.free(b, squeezed || overAxes)) {
+			const b = squeezed ? [4, y - 12, this.sheet.width - 4, y + 4] : box(this.sheet.char, text, x, y, anchor);
+			if (forced || this.free(b, squeezed || overAxes, overCurve)) {
 				this.taken.push(b);
 				group.append(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text));
 				return true;
@@ -239,52 +352,81 @@ class Plot {
 		}
 		return false;
 	}
-	gridLines(xTicks, yTicks) {
-		for (const [value] of xTicks)
-			this.grid.append(element('line', { x1: fixed(this.x(value)), x2: fixed(this.x(value)),
-				y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
-		for (const [value] of yTicks)
-			this.grid.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(this.y(value)), y2: fixed(this.y(value)) }));
+	// The grid of the major ticks, and lighter the minor ones between.
+	gridLines() {
+		const [top, bottom] = [this.y(this.y.high), this.y(this.y.low)];
+		for (const [s, vertical] of [[this.x, true], [this.y, false]]) {
+			const { step, minor, major } = ticks(s, vertical ? across(this.sheet.char) : up);
+			const from = Math.ceil(s.low / minor);
+			for (let k = from; k * minor <= s.high && k - from < 200; k++) {
+				const at = fixed(s(k * minor));
+				const major = Math.abs(k * minor / step - Math.round(k * minor / step)) < 1e-6;
+				const ends = vertical ? { x1: at, x2: at, y1: fixed(top), y2: fixed(bottom) } : { x1: LEFT, x2: this.sheet.right, y1: at, y2: at };
+				this.grid.append(element('line', { ...ends, class: major ? 'major' : 'minor' }));
+			}
+		}
 	}
-	// The x-axis; its 0 unlabelled where the y-axis crosses it (CROSSED).
-	horizontalAxis(name, crossed = false) {
-		const y0 = this.y(0);
+	// Where 0 of the scale S is, or the edge of the picture nearer it
+	// (FROM where 0 is below the scale's low, TO above its high), and
+	// whether 0 is in view.
+	static zero(s, from, to) {
+		if (s.low <= 0 && s.high >= 0)
+			return [s(0), true];
+		return [s.low > 0 ? from : to, false];
+	}
+	// The x-axis at y = 0, or its ticks along the edge nearer it; every tick
+	// labelled, over the curve, with a halo: 0 at the origin where the
+	// y-axis crosses it.
+	horizontalAxis(name) {
+		const [top, bottom] = [this.y(this.y.high), this.y(this.y.low)];
+		const [y0, inView] = Plot.zero(this.y, bottom, top);
+		const crossed = this.x.low <= 0 && this.x.high >= 0 && this.y.low <= 0 && this.y.high >= 0;
+		const row = y0 + 17 <= this.height - 2 ? y0 + 17 : y0 - 8;
 		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
-		axis.append(element('line', { x1: LEFT, x2: RIGHT, y1: fixed(y0), y2: fixed(y0) }));
-		this.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }));
-		this.label(axis, name, [[RIGHT, y0 - 6, 'end'], [RIGHT, y0 + 30, 'end']], { class: 'axis-name' });
-		for (const [value, text] of ticks(this.x.low, this.x.high)) {
+		if (inView) {
+			axis.append(element('line', { x1: LEFT, x2: this.sheet.right, y1: fixed(y0), y2: fixed(y0) }));
+			this.taken.push(Object.assign([LEFT, y0 - 1, this.sheet.right, y0 + 1], { axis: true }));
+		}
+		for (const [value, text] of ticks(this.x, across(this.sheet.char)).major) {
 			const x = this.x(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
-			tick.append(element('line', { x1: fixed(x), x2: fixed(x), y1: fixed(y0), y2: fixed(y0 + 5) }));
-			// A tick's number goes nowhere the curve or another label would cover it.
-			if (!(crossed && value === 0))
-				this.label(tick, text, [[x, y0 + 17, 'middle']]);
+			tick.append(element('line', { x1: fixed(x), x2: fixed(x), y1: fixed(y0), y2: fixed(y0 + (y0 === bottom && !inView ? -5 : 5)) }));
+			if (crossed && value === 0)
+				this.label(tick, '0', [[x - 5, y0 + 15, 'end'], [x + 5, y0 + 15, 'start'], [x - 5, y0 - 6, 'end']],
+					{ class: 'origin' }, { overCurve: true });
+			else
+				this.label(tick, text, [row, row === y0 + 17 ? y0 - 8 : y0 + 17].flatMap((at) =>
+					[[x, at, 'middle'], [x - 3, at, 'start'], [x + 3, at, 'end']]), {}, { overCurve: true });
 			axis.append(tick);
 		}
+		// The axis's name where its numbers leave room.
+		if (inView)
+			this.label(axis, name, [[this.sheet.right, y0 - 6, 'end'], [this.sheet.right, y0 + 30, 'end'], [this.sheet.right - 30, y0 - 6, 'end']], { class: 'axis-name' });
 		this.svg.append(axis);
 	}
-	// The vertical axis at x = 0, or at the left edge where 0 is out of view
-	// (ALWAYS), else none.
-	verticalAxis(name, unit, always = false) {
-		const inView = this.x.low <= 0 && this.x.high >= 0;
-		if (!inView && !always)
-			return;
-		const x0 = inView ? this.x(0) : LEFT;
+	// The vertical axis at x = 0, or its ticks along the edge nearer it, each
+	// labelled; its 0 is the origin's, where the x-axis crosses it.
+	verticalAxis(name, unit) {
+		const [x0, inView] = Plot.zero(this.x, LEFT, this.sheet.right);
+		const crossed = inView && this.y.low <= 0 && this.y.high >= 0;
 		const axis = element('g', { class: 'axis', 'data-axis': name.toLowerCase() });
-		axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(this.y(this.y.high)), y2: fixed(this.y(this.y.low)) }));
-		this.taken.push(Object.assign([x0 - 1, this.y(this.y.high), x0 + 1, this.y(this.y.low)], { axis: true }));
 		const top = this.y(this.y.high);
-		this.label(axis, name, [[x0 + 6, top + 10, 'start'], [x0 - 6, top + 10, 'end']], { class: 'axis-name' });
-		for (const [value, text] of ticks(this.y.low, this.y.high)) {
+		if (inView) {
+			axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(top), y2: fixed(this.y(this.y.low)) }));
+			this.taken.push(Object.assign([x0 - 1, top, x0 + 1, this.y(this.y.low)], { axis: true }));
+		}
+		const sides = x0 === LEFT || (inView && x0 - LEFT < 40) ? [[x0 + 8, 'start'], [x0 - 8, 'end']] : [[x0 - 8, 'end'], [x0 + 8, 'start']];
+		for (const [value, text] of ticks(this.y, up).major) {
 			const y = this.y(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
-			tick.append(element('line', { x1: fixed(x0 - 5), x2: fixed(x0), y1: fixed(y), y2: fixed(y) }));
-			// 0 is where the x-axis is.
-			if (value !== 0)
-				this.label(tick, text + unit, [[x0 - 8, y + 4, 'end'], [x0 + 8, y + 4, 'start']]);
+			tick.append(element('line', { x1: fixed(x0), x2: fixed(x0 + (!inView && x0 === LEFT ? 5 : -5)), y1: fixed(y), y2: fixed(y) }));
+			if (!(crossed && value === 0))
+				this.label(tick, text + unit, sides.map(([x, anchor]) => [x, y + 4, anchor]), {}, { overCurve: true });
 			axis.append(tick);
 		}
+		if (inView)
+			this.label(axis, name, [[x0 + 6, top + 10, 'start'], [x0 - 6, top + 10, 'end'], [x0 + 6, top + 24, 'start']],
+				{ class: 'axis-name' });
 		this.svg.append(axis);
 	}
 	// A point that the page computed, not kwadrat: a hollow square, its
@@ -320,7 +462,7 @@ class Plot {
 		const at = pair.map(([printed, x, y]) => [printed, this.x(x), this.y(y)]);
 		for (const [, cx, cy] of at)
 			this.taken.push([cx - 6, cy - 6, cx + 6, cy + 6]);
-		const close = Math.abs(at[0][2] - at[1][2]) < 24 && Math.abs(at[0][1] - at[1][1]) < 16 * CHAR;
+		const close = Math.abs(at[0][2] - at[1][2]) < 24 && Math.abs(at[0][1] - at[1][1]) < 16 * this.sheet.char;
 		const top = this.y(this.y.high);
 		const bottom = this.y(this.y.low);
 		at.forEach(([printed, cx, cy], i) => {
@@ -333,8 +475,8 @@ class Plot {
 			// Failing those, the free row nearest, over the imaginary axis if
 			// need be.
 			const rows = [];
-			const width = printed.length * CHAR;
-			const middle = Math.min(Math.max(cx, 4 + width / 2), WIDTH - 4 - width / 2);
+			const width = printed.length * this.sheet.char;
+			const middle = Math.min(Math.max(cx, 4 + width / 2), this.sheet.width - 4 - width / 2);
 			for (let y = top + 12; y < bottom - 2; y += 14)
 				rows.push(...sides.map(([x, anchor]) => [x, y, anchor]), [middle, y, 'middle']);
 			rows.sort((p, q) => Math.abs(p[1] - cy - dy) - Math.abs(q[1] - cy - dy));
@@ -346,28 +488,39 @@ class Plot {
 			this.svg.append(group);
 		});
 	}
-	marker(printed, x, y = 0) {
+	// The stretch of the x-axis that a printed root V stands for, where it is
+	// seen to be one.
+	stretch(v) {
+		const [from, to] = [this.x(v - slack(v)), this.x(v + slack(v))];
+		if (to - from < 2)
+			return false;
+		this.leaders.append(element('rect', { class: 'rounding', x: fixed(from), y: fixed(this.y(0) - 10),
+			width: fixed(to - from), height: 20 }));
+		return true;
+	}
+	// A root seen as a STRETCH of the axis is marked small, so as to show it.
+	marker(printed, x, y = 0, stretch = false) {
 		const cx = this.x(x);
 		const cy = this.y(y);
 		const row = LABEL_ROW + LABEL_GAP * this.labels++;
-		const width = printed.length * CHAR;
+		const width = printed.length * this.sheet.char;
 		// Under its marker, moved in from the picture's edges.
 		let anchor = 'middle';
 		let tx = cx;
-		if (cx - width / 2 < 4 || cx + width / 2 > WIDTH - 4) {
+		if (cx - width / 2 < 4 || cx + width / 2 > this.sheet.width - 4) {
 			anchor = 'start';
-			tx = Math.max(4, Math.min(cx - width / 2, WIDTH - 4 - width));
+			tx = Math.max(4, Math.min(cx - width / 2, this.sheet.width - 4 - width));
 		}
 		const label = { x: fixed(tx), y: row, 'text-anchor': anchor };
 		// The longest number kwadrat prints still fits, a little narrower.
-		if (width > WIDTH - 8)
-			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: WIDTH - 8, lengthAdjust: 'spacingAndGlyphs' });
-		this.taken.push(width > WIDTH - 8 ? [4, row - 12, WIDTH - 4, row + 4] : box(printed, tx, row, anchor));
+		if (width > this.sheet.width - 8)
+			Object.assign(label, { x: 4, 'text-anchor': 'start', textLength: this.sheet.width - 8, lengthAdjust: 'spacingAndGlyphs' });
+		this.taken.push(width > this.sheet.width - 8 ? [4, row - 12, this.sheet.width - 4, row + 4] : box(this.sheet.char, printed, tx, row, anchor));
 		const group = element('g', { class: 'root', 'data-printed': printed });
 		// From under the axis's tick labels, which it would strike through.
 		this.leaders.append(element('line', { class: 'leader', x1: fixed(cx), x2: fixed(cx), y1: fixed(cy + 22), y2: row - 14 }));
 		this.taken.push([cx - 3, cy - 6, cx + 3, row - 14]);
-		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: 5 }),
+		group.append(element('circle', { cx: fixed(cx), cy: fixed(cy), r: stretch ? 2 : 5 }),
 			element('text', label, printed));
 		this.svg.append(group);
 	}
@@ -386,8 +539,10 @@ function around(values, part, single) {
 	return [low - span * part, high + span * part];
 }
 
-function verticalBounds(values) {
-	const [low, high] = around([0, ...values], 0.08, () => 1);
+// The heights VALUES widened a little, and with 0 where the x-axis is to
+// be seen (WITH_AXIS).
+function verticalBounds(values, withAxis = true) {
+	const [low, high] = around(withAxis ? [0, ...values] : values, 0.08, (v) => (v === 0 ? 1 : Math.abs(v) * 0.1));
 	return [low, high];
 }
 
@@ -408,14 +563,14 @@ function widened([low, high]) {
 
 // The light grid, both axes and the curve of PLOT, traced.
 function graph(plot) {
-	plot.gridLines(ticks(plot.x.low, plot.x.high), ticks(plot.y.low, plot.y.high));
-	plot.horizontalAxis('x', plot.x.low <= 0 && plot.x.high >= 0);
-	plot.verticalAxis('y', '', true);
+	plot.gridLines();
+	plot.horizontalAxis('x');
+	plot.verticalAxis('y', '');
 	plot.curve();
 }
 
-// Where the curve drawn would contradict a printed root by more than this
-// many pixels, it is not drawn.
+// Where the curve crosses the axis this many pixels from a printed root, the
+// root is seen to be rounded.
 const TRUE_TO = 1;
 
 // The distance from (X, Y) to the polyline PATH.
@@ -430,24 +585,13 @@ export function distance(path, x, y) {
 	return least;
 }
 
-// Whether the curve PATH (in pixels) keeps to the roots marked on the axis at
-// Y0 at MARKS (their x, a double root twice) to a pixel: it passes through
-// each marker, and everywhere farther than that from them it is on the side
-// of the axis that they say, SIDE (+1 above) right of them all.
-function keepsTo(path, y0, marks, side) {
-	if (marks.some((m) => m >= LEFT && m <= RIGHT && distance(path, m, y0) > TRUE_TO))
-		return false;
-	return path.every(([px, py]) => marks.some((m) => Math.abs(px - m) <= TRUE_TO) ||
-		(y0 - py) * marks.reduce((s, m) => (px < m ? -s : s), side) > 0);
-}
-
 // The graph of the coefficients as typed over the printed ROOTS (for a
 // complex pair none, and the parabola where it is twice its vertex's
 // height, which is not 0), each root marked with its digits, the
 // curve where it keeps to them, the vertex and the y-intercept that the page
-// computes; its plot ends at BOTTOM, its labels no lower than HEIGHT.  Returns the outcome, the words
+// computes; its plot ends at BOTTOM, its labels no lower than HEIGHT (the sheet's).  Returns the outcome, the words
 // said with WORDS, and the plot, whose curve is drawn where plot.drawn.
-function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = HEIGHT) {
+function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTOM, height = sheet.height, printedPairs = null) {
 	const xs = roots.map(valueOf);
 	let f = null;
 	const [a, b, c] = coefficients ?? [];
@@ -460,6 +604,8 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 			const half = Math.sqrt(Math.abs(f(vertex) / a));
 			xs.push(...(Number.isFinite(half) ? [vertex - half, vertex + half] : [vertex]));
 		}
+		if (xs.length === 0)
+			xs.push(0);
 		// The y-axis too, where that does not crowd the roots.
 		const span = Math.max(...xs) - Math.min(...xs);
 		const nearest = Math.min(...xs.map(Math.abs));
@@ -470,28 +616,43 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	} else {
 		words += ': krzywej nie rysuje, bo nie odczytalem wspolczynnikow tak jak kwadrat';
 	}
-	const [low, high] = view ?? widened(around(xs, 0.25, away));
-	const x = scale(low, high, LEFT, RIGHT);
+	const [low, high] = sheet.view ?? widened(around(xs, 0.25, away));
+	const x = scale(low, high, LEFT, sheet.right);
 	const along = f ? samples(low, high) : [];
 	let heights = f ? along.map(f) : [];
 	if (!heights.every(Number.isFinite))
 		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`, null];
-	let y = scale(...verticalBounds(heights), bottom, TOP);
-	// The curve, exact, may miss the roots that kwadrat's binary32 arithmetic
-	// finds (where it underflows, say): then it is not drawn.
-	const marks = roots.map((root) => x(valueOf(root)));
-	if (outcome === 'one')
-		marks.push(marks[0]);
-	if (f && !keepsTo(along.map((v, i) => [x(v), y(heights[i])]), y(0), marks, Math.sign(outcome === 'line' ? b : a))) {
-		f = null;
-		heights = [];
-		y = scale(...verticalBounds(heights), bottom, TOP);
-		words += `; krzywa z wpisanych wspolczynnikow, policzona dokladnie, ${roots.length ?
-			'nie przechodzi jednak przez to, co wypisal kwadrat' : 'przecina jednak os x, choc kwadrat nie znalazl tam pierwiastka'}` +
-			` (on liczy na liczbach float, ktore tu zaokraglaja, a rozni sie to o wiecej niz piksel), wiec jej nie rysuje`;
+	// The whole view shows the x-axis, where the roots are; a zoomed one is
+	// fitted to the curve in it, with the axis where a root is in view.
+	const rootInView = roots.some((root) => valueOf(root) >= low && valueOf(root) <= high);
+	const y = scale(...verticalBounds(heights, !sheet.view || rootInView || !f), bottom, TOP);
+	// What the page makes of the coefficients, beside what kwadrat printed:
+	// where the two differ by more than kwadrat's digits and its binary32
+	// can hold, the words give the page's.
+	const page = f && carefulRoots(outcome === 'line' ? [0, b, c] : [a, b, c]);
+	const printed = printedPairs ?? roots.flatMap((root) => Array(outcome === 'one' ? 2 : 1).fill([valueOf(root), 0]));
+	const differs = Boolean(page) && !sameRoots(printed, page.roots, outcome === 'complex' ? 5e-3 : 5e-7);
+	if (differs)
+		words += `; ${pageWords(page)}`;
+	const asTyped = coefficients?.asTyped && carefulRoots(coefficients.asTyped);
+	if (!differs && page && asTyped && (asTyped.kind === 'complex') !== (page.kind === 'complex'))
+		words += `; ${typedWords(coefficients, coefficients.asTyped, page)}`;
+	// At a zoom finer than kwadrat's six decimals its roots are seen to be
+	// rounded: each is shown as the stretch of the axis it stands for.
+	const seenRounded = roots.filter((root) => {
+		const p = valueOf(root);
+		const r = page?.roots.map(([re]) => re).reduce((q, re) => (Math.abs(re - p) < Math.abs(q - p) ? re : q));
+		return p >= low && p <= high && Math.abs(x(r) - x(p)) >= TRUE_TO;
+	});
+	const rounded = Boolean(page) && !differs && seenRounded.length > 0;
+	if (rounded) {
+		const stretches = seenRounded.map((root) => `${root} to liczba miedzy ${roundedFrom(root, -1)} a ${roundedFrom(root, 1)}`);
+		words += `; w tym przyblizeniu widac, ze kwadrat zaokragla pierwiastki do 6 cyfr po kropce: ` +
+			`${[...new Set(stretches)].join(', ')} (pasek na osi x), a krzywa przecina os w tym pasku`;
 	}
-	const plot = new Plot(svg, x, y, height);
+	const plot = new Plot(sheet, svg, x, y, height);
 	plot.drawn = f !== null;
+	plot.differs = differs;
 	// A zoomed view shows the roots in it.
 	const shownRoots = roots.filter((root) => valueOf(root) >= low && valueOf(root) <= high);
 	if (!f) {
@@ -503,9 +664,11 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	}
 	plot.trace(along, heights);
 	graph(plot);
-	curve = { f, x, y, svg };
+	sheet.curve = { f, x, y, svg };
+	svg.dataset.differs = differs ? 'yes' : 'no';
+	svg.dataset.rounded = rounded ? 'yes' : 'no';
 	for (const root of shownRoots)
-		plot.marker(root, valueOf(root));
+		plot.marker(root, valueOf(root), 0, plot.stretch(valueOf(root)));
 	// The vertex and the y-intercept, where they are in view and stand apart
 	// from the roots' markers.
 	const points = [];
@@ -524,28 +687,28 @@ function graphOf(svg, outcome, roots, coefficients, words, bottom = BOTTOM, heig
 	if (inView(0, f(0)) && apart(0, f(0)))
 		computed.push(plot.computed('intercept', 0, f(0)));
 	if (computed.length > 0)
-		words += `; ${computed.join(' i ')} policzyla ta strona (binary64, z wpisanych wspolczynnikow), nie kwadrat`;
+		words += `; ${computed.join(' i ')} policzyla ta strona z wpisanych wspolczynnikow, nie kwadrat`;
 	return [outcome, words, plot];
 }
 
 // The complex plane from TOP to BOTTOM of the picture, the pair PAIR
 // ([printed, re, im]) marked on it, clear of the labels TAKEN.
-function complexPlane(svg, pair, top, bottom, taken) {
+function complexPlane(sheet, svg, pair, top, bottom, taken) {
 	const re = pair.map(([, r]) => r);
 	const im = pair.map(([, , i]) => Math.abs(i));
 	const reach = Math.max(Math.max(...re, 0) - Math.min(...re, 0), 2 * Math.max(...im)) || 2;
 	const centre = (Math.max(...re, 0) + Math.min(...re, 0)) / 2;
 	// One scale for both axes.
 	const half = (reach * 1.3) / 2;
-	const perPixel = Math.max((2 * half) / (RIGHT - LEFT), (2 * half) / (bottom - top));
-	const halfX = (perPixel * (RIGHT - LEFT)) / 2;
+	const perPixel = Math.max((2 * half) / (sheet.right - LEFT), (2 * half) / (bottom - top));
+	const halfX = (perPixel * (sheet.right - LEFT)) / 2;
 	const halfY = (perPixel * (bottom - top)) / 2;
-	const plot = new Plot(svg, scale(centre - halfX, centre + halfX, LEFT, RIGHT),
+	const plot = new Plot(sheet, svg, scale(centre - halfX, centre + halfX, LEFT, sheet.right),
 		scale(-halfY, halfY, bottom, top), Number(svg.getAttribute('height')), taken);
 	// The pair's labels, as wide as the picture maybe, before the axes'
 	// numbers, which may be left out; the markers over the axes.
 	const [x0, y0] = [plot.x(0), plot.y(0)];
-	plot.taken.push(Object.assign([LEFT, y0 - 1, RIGHT, y0 + 1], { axis: true }),
+	plot.taken.push(Object.assign([LEFT, y0 - 1, sheet.right, y0 + 1], { axis: true }),
 		Object.assign([x0 - 1, top, x0 + 1, bottom], { axis: true }));
 	plot.pointMarkers(pair);
 	plot.horizontalAxis('Re');
@@ -561,30 +724,53 @@ const PLANE_TOP = 146;
 const COMPLEX_SHORTER = 80;
 
 // The picture of the outcome; returns the outcome and the words said with it.
-function picture(svg, output, typed) {
+function picture(sheet, svg, output, typed) {
 	const echoed = lines.echo.exec(output);
 	const read = typedCoefficients(typed);
 	const coefficients = echoed && [1, 2, 3].every((i) => agrees(read[i - 1], valueOf(echoed[i]), i < 3 ? 2 : 6)) ?
 		read : null;
+	// The numbers as typed, where they are plain decimals: each rounded once
+	// to binary64, closer to what a student meant than kwadrat's floats.
+	const decimals = typed.trim().split(/\s+/).slice(0, 3);
+	if (coefficients && decimals.length === 3 &&
+	    decimals.every((t, i) => /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(t) && Math.fround(Number(t)) === read[i]))
+		coefficients.asTyped = decimals.map(Number);
 	const finite = (...printed) => printed.every((p) => Number.isFinite(valueOf(p)));
 	const meaning = { inf: 'inf to nieskonczonosc', '-inf': '-inf to minus nieskonczonosc', nan: 'nan to nie liczba' };
 	const unprintable = (...printed) => {
 		const words = [...new Set(printed.join(' ').match(/-?inf|nan/g))].map((word) => meaning[word]);
-		return `kwadrat wypisal ${printed.join(' i ')}: ${words.join(', ')}, nie ma tego gdzie zaznaczyc, wiec nic tu nie rysuje`;
+		return `kwadrat wypisal ${printed.join(' i ')}: ${words.join(', ')}, nie ma tego gdzie zaznaczyc`;
+	};
+	// Roots that cannot be marked: the curve alone, where there is one, and
+	// the page's roots beside what kwadrat printed.
+	const unplottable = (outcome, printed, pairs) => {
+		const words = unprintable(...printed);
+		if (!coefficients?.every(Number.isFinite))
+			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
+		const [, said, plot] = graphOf(sheet, svg, outcome, [], coefficients, `${words}; rysuje sama krzywa`, BOTTOM, sheet.height,
+			outcome === 'one' ? [...pairs, ...pairs] : pairs);
+		if (!plot?.drawn) {
+			svg.replaceChildren();
+			sheet.curve = null;
+			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
+		}
+		return ['unplottable', said];
 	};
 	let match;
 	if (lines.none.test(output)) {
-		const words = 'nie ma rownania: a i b sa zerami, wiec nie ma zadnego x do znalezienia i nie ma pierwiastkow';
-		const c = coefficients?.[2];
+		// What is left is c = 0: true for every x where c is 0, for none else.
+		const c = coefficients?.[2] ?? valueOf(echoed?.[3] ?? 'nan');
+		const words = c === 0 ? 'a, b i c sa zerami: zostaje 0 = 0, a to prawda dla kazdego x, wiec kazde x jest rozwiazaniem' :
+			`a i b sa zerami: zostaje ${echoed?.[3] ?? 'c'} = 0, a to nieprawda, wiec zadne x nie jest rozwiazaniem`;
 		if (!Number.isFinite(c))
 			return ['none', words];
 		// y = c, the graph of what is left.
-		const [low, high] = view ?? [-5, 5];
-		const plot = new Plot(svg, scale(low, high, LEFT, RIGHT), scale(...verticalBounds([c]), BOTTOM, TOP));
+		const [low, high] = sheet.view ?? [-5, 5];
+		const plot = new Plot(sheet, svg, scale(low, high, LEFT, sheet.right), scale(...verticalBounds([c]), BOTTOM, TOP));
 		const along = samples(low, high);
 		plot.trace(along, along.map(() => c));
 		graph(plot);
-		curve = { f: () => c, x: plot.x, y: plot.y, svg };
+		sheet.curve = { f: () => c, x: plot.x, y: plot.y, svg };
 		const point = plot.computed('intercept', 0, c);
 		return ['none', `${words}; wykres to prosta y = ${echoed[3]}, ${c === 0 ? 'cala os x' : 'rownolegla do osi x'}` +
 			`; ${point} policzyla ta strona z wpisanego c, nie kwadrat`];
@@ -592,22 +778,23 @@ function picture(svg, output, typed) {
 		const [, r1, i1, r2, i2] = match;
 		const printed = [`${r1}+${i1}i`, `${r2}+${i2}i`];
 		if (!finite(r1, i1, r2, i2))
-			return ['unplottable', unprintable(...printed)];
+			return unplottable('complex', printed, [[r1, i1], [r2, i2]].map((parts) => parts.map(valueOf)));
 		const pair = [[printed[0], valueOf(r1), valueOf(i1)], [printed[1], valueOf(r2), valueOf(i2)]];
 		// The parabola, where it keeps off the x-axis; the plane under it.
-		const [, words, plot] = graphOf(svg, 'complex', [], coefficients,
-			`pierwiastki zespolone, sprzezone: ${printed.join(' i ')}`, PARABOLA_BOTTOM, PLANE_TOP - 4);
+		const [, words, plot] = graphOf(sheet, svg, 'complex', [], coefficients,
+			`pierwiastki zespolone, sprzezone: ${printed.join(' i ')}`, PARABOLA_BOTTOM, PLANE_TOP - 4,
+			pair.map(([, re, im]) => [re, im]));
 		if (plot?.drawn) {
-			const height = HEIGHT - COMPLEX_SHORTER;
-			svg.setAttribute('viewBox', `0 0 ${WIDTH} ${height}`);
+			const height = sheet.height - COMPLEX_SHORTER;
+			svg.setAttribute('viewBox', `0 0 ${sheet.width} ${height}`);
 			svg.setAttribute('height', height);
-			complexPlane(svg, pair, PLANE_TOP, height - TOP, plot.taken);
-			return ['complex', `${words}; parabola nie siega osi x; pod nia plaszczyzna zespolona`];
+			complexPlane(sheet, svg, pair, PLANE_TOP, height - TOP, plot.taken);
+			return ['complex', `${words}${plot.differs ? '' : '; parabola nie siega osi x'}; pod nia plaszczyzna zespolona`];
 		}
 		// The plane alone.
 		svg.replaceChildren();
-		curve = null;
-		complexPlane(svg, pair, TOP, HEIGHT - TOP, []);
+		sheet.curve = null;
+		complexPlane(sheet, svg, pair, TOP, sheet.height - TOP, []);
 		return ['complex', `${words}; pierwiastki na plaszczyznie zespolonej`];
 	}
 
@@ -630,58 +817,42 @@ function picture(svg, output, typed) {
 		return ['unplottable', 'kwadrat nie powiedzial, gdzie sa pierwiastki: nie ma czego narysowac'];
 	}
 	if (!finite(...roots))
-		return ['unplottable', unprintable(...roots)];
-	return graphOf(svg, outcome, roots, coefficients, words).slice(0, 2);
+		return unplottable(outcome, roots, roots.map((root) => [valueOf(root), 0]));
+	return graphOf(sheet, svg, outcome, roots, coefficients, words).slice(0, 2);
 }
 
-// The picture's width for FIGURE as laid out.
-const widthFor = (figure) => Math.round(Math.min(640, Math.max(300, (shownWidth || figure.clientWidth || 602) - 2)));
+// The width of a picture for GRAPH's figure as last laid out.
+const widthFor = (graph) => Math.round(Math.min(640, Math.max(300, (graph.shownWidth || graph.figure.clientWidth || 602) - 2)));
 
-// The picture of OUTPUT for TYPED, in the view at hand, made but not shown:
-// its SVG, the caption's words and what reading the graph needs of it.
-function composed(figure, output, typed) {
-	if (!measured)
-		measure(figure);
-	// The picture shown keeps its own.
-	const kept = [curve, WIDTH];
-	curve = null;
-	sized(widthFor(figure));
-	try {
-		return pictureAtWidth(figure, output, typed);
-	} finally {
-		curve = kept[0];
-		sized(kept[1]);
-	}
-}
-
-function pictureAtWidth(figure, output, typed) {
+// The picture of OUTPUT for TYPED in VIEW, made but not shown: its SVG, the
+// caption's words and what reading the graph needs of it.
+function composed(graph, output, typed, view) {
+	if (!graph.measured)
+		measure(graph);
+	const sheet = sheetOf(widthFor(graph), graph.char, view);
 	const svg = element('svg', {
-		viewBox: `0 0 ${WIDTH} ${HEIGHT}`,
-		width: WIDTH,
-		height: HEIGHT,
+		viewBox: `0 0 ${sheet.width} ${sheet.height}`,
+		width: sheet.width,
+		height: sheet.height,
 		// The caption says what the picture shows, and names the figure.
 		'aria-hidden': 'true',
 	});
-	const [outcome, words] = picture(svg, output, typed);
+	const [outcome, words] = picture(sheet, svg, output, typed);
 	const echoed = lines.echo.exec(output);
 	if (svg.querySelector('line, polyline, circle') === null) {
-		svg.setAttribute('viewBox', `0 0 ${WIDTH} ${EMPTY_HEIGHT}`);
+		svg.setAttribute('viewBox', `0 0 ${sheet.width} ${EMPTY_HEIGHT}`);
 		svg.setAttribute('height', EMPTY_HEIGHT);
-		svg.append(element('text', { x: WIDTH / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' }, 'nic do narysowania'));
+		svg.append(element('text', { x: sheet.width / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' },
+			'nic do narysowania'));
 	}
 	const caption = (echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
-	return { output, typed, width: WIDTH, svg, caption, outcome, curve };
+	return { output, typed, sheet, svg, caption, outcome, curve: sheet.curve };
 }
 
-function sized(width) {
-	WIDTH = width;
-	RIGHT = WIDTH - 20;
-	HEIGHT = WIDTH < 400 ? PHONE_HEIGHT : 400;
-}
-
-function shownIn(figure, made) {
-	curve = made.curve;
-	sized(made.width);
+// MADE shown in GRAPH's figure, and the point read marked on it.
+function shownIn(graph, made) {
+	const { figure } = graph;
+	graph.shown = made;
 	if (made.svg.isConnected) {
 		figure.querySelector('svg').remove();
 		made.svg.removeAttribute('class');
@@ -690,164 +861,209 @@ function shownIn(figure, made) {
 	}
 	figure.querySelector('figcaption').textContent = made.caption;
 	figure.dataset.outcome = made.outcome;
-	figure.dataset.width = String(WIDTH);
+	figure.dataset.width = String(made.sheet.width);
+	figure.dataset.differs = made.svg.dataset.differs ?? 'no';
+	figure.dataset.rounded = made.svg.dataset.rounded ?? 'no';
 	// The graph may be read where there is a curve.
+	const { curve } = made;
 	figure.dataset.curve = curve ? 'yes' : 'no';
 	figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
 	for (const button of figure.querySelectorAll('.tools button'))
 		button.disabled = !curve;
 	if (curve) {
 		figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
-		if (reading !== null)
-			markReading();
+		if (graph.reading !== null)
+			markReading(graph);
 	}
 }
 
-function drawn(figure, output, typed) {
-	shownIn(figure, composed(figure, output, typed));
+// The picture shown in GRAPH drawn again, in its view.
+function redrawn(graph) {
+	shownIn(graph, composed(graph, graph.shown.output, graph.shown.typed, graph.view));
 }
 
 // --- reading the graph ---------------------------------------------------------
 
 // The point read on the curve, in the view, marked.
-function markReading() {
-	const { f, x, y, svg } = curve;
-	reading = Math.min(Math.max(reading, x.low), x.high);
+function markReading(graph) {
+	const { curve: { f, x, y, svg }, sheet } = graph.shown;
+	graph.reading = Math.min(Math.max(graph.reading, x.low), x.high);
+	const { reading } = graph;
 	const [cx, cy] = [x(reading), y(f(reading))];
-	if (Number.isFinite(cy) && cy >= 0 && cy <= Number(svg.getAttribute('height')))
-		svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
+	if (!Number.isFinite(cy) || cy < 0 || cy > Number(svg.getAttribute('height')))
+		return;
+	svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
+	// Its coordinates beside it, as the readout says them.
+	const text = `(${toPixel(reading, perPixel(x))}; ${toPixel(f(reading), perPixel(y))})`;
+	const right = cx + 8 + text.length * sheet.char <= sheet.width - 4;
+	const below = cy - 10 < 14;
+	svg.append(element('text', { class: 'reading-label', x: fixed(right ? cx + 8 : cx - 8), y: fixed(below ? cy + 18 : cy - 10),
+		'text-anchor': right ? 'start' : 'end' }, text));
 }
 
-// Its words for the live readout: a point the page computed, not kwadrat.
-function readingWords() {
-	return `punkt krzywej, policzony przez te strone (binary64), nie kwadrat: x = ${short(reading)}, ` +
-		`y = ${short(curve.f(reading))}`;
+// V to the digits that a pixel of PER_PIXEL tells apart, and no more.
+function toPixel(v, perPixel) {
+	if (v === 0 || !(perPixel > 0))
+		return short(v);
+	const decimals = Math.ceil(-Math.log10(perPixel));
+	if (Math.abs(v) < 1e15 && decimals <= 12)
+		return v.toFixed(Math.max(0, decimals));
+	const significant = Math.min(17, Math.max(2, Math.ceil(Math.log10(Math.abs(v) / perPixel)) + 1));
+	return v.toPrecision(significant);
 }
 
-function said(figure, words) {
-	figure.querySelector('output').textContent = words;
+const perPixel = (s) => Math.abs((s.high - s.low) / (s(s.high) - s(s.low)));
+
+// The readout: the view and the point read, each said where it changed.
+function said(graph, which, words) {
+	const output = graph.figure.querySelector(`.readout [data-says=${which}]`);
+	if (output.textContent !== words)
+		output.textContent = words;
+	output.parentElement.hidden = words === '';
 }
+
+function saidPoint(graph) {
+	const { f, x, y } = graph.shown.curve;
+	said(graph, 'point', `x = ${toPixel(graph.reading, perPixel(x))}, y = ${toPixel(f(graph.reading), perPixel(y))}`);
+}
+
+function saidView(graph) {
+	const { x } = graph.shown.curve;
+	said(graph, 'view', `x od ${toPixel(x.low, perPixel(x))} do ${toPixel(x.high, perPixel(x))}`);
+}
+
+// The curve of GRAPH's picture shown, where there is one.
+const curveOf = (graph) => graph.shown?.curve ?? null;
 
 // The point read moved by STEPS of a fiftieth of the view.
-export function moveReading(figure, steps) {
+export function moveReading(graph, steps) {
+	const curve = curveOf(graph);
 	if (!curve)
 		return;
 	const { low, high } = curve.x;
-	reading = (reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
-	drawn(figure, shown.output, shown.typed);
-	said(figure, readingWords());
+	graph.reading = (graph.reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
+	redrawn(graph);
+	saidPoint(graph);
 }
 
-// The x in the picture of CLIENT_X, a pointer's.
-function pointed(clientX) {
+// The x in GRAPH's picture of CLIENT_X, a pointer's.
+function pointed(graph, clientX) {
+	const { curve, sheet } = graph.shown;
 	const box = curve.svg.getBoundingClientRect();
-	return curve.x.invert(((clientX - box.left) / box.width) * WIDTH);
+	return curve.x.invert(((clientX - box.left) / box.width) * sheet.width);
 }
 
 // The point read where the pointer, or a touch, is.
-export function readAt(figure, clientX) {
-	if (!curve)
+export function readAt(graph, clientX) {
+	if (!curveOf(graph))
 		return;
-	reading = pointed(clientX);
-	drawn(figure, shown.output, shown.typed);
-	said(figure, readingWords());
+	graph.reading = pointed(graph, clientX);
+	redrawn(graph);
+	saidPoint(graph);
+}
+
+// The view at hand, where a picture can be read: for a drag to start from.
+export function viewShown(graph) {
+	const curve = curveOf(graph);
+	return curve ? [curve.x.low, curve.x.high] : null;
+}
+
+// The view FROM moved with a drag of DX pixels of the screen.
+export function pan(graph, from, dx) {
+	const curve = curveOf(graph);
+	if (!curve || !from)
+		return;
+	const { sheet } = graph.shown;
+	const box = curve.svg.getBoundingClientRect();
+	const [low, high] = from;
+	const by = ((dx / box.width) * sheet.width * (high - low)) / (sheet.right - LEFT);
+	graph.view = [low - by, high - by];
+	redrawn(graph);
+	saidView(graph);
 }
 
 // The view zoomed by FACTOR (below 1 in, above out) about the pointer at
 // CLIENT_X, or the point read, or the middle; FACTOR null, the whole view.
-export function zoom(figure, factor, clientX = null) {
+export function zoom(graph, factor, clientX = null) {
+	const curve = curveOf(graph);
 	if (!curve)
 		return;
 	if (factor === null) {
-		view = null;
+		graph.view = null;
 	} else {
 		const { low, high } = curve.x;
-		const about = clientX !== null ? pointed(clientX) : reading ?? (low + high) / 2;
+		const about = clientX !== null ? pointed(graph, clientX) : graph.reading ?? (low + high) / 2;
 		const span = Math.max((high - low) * factor, LEAST_SPAN);
 		const part = (about - low) / (high - low);
-		view = [about - span * part, about + span * (1 - part)];
-		if (!view.every(Number.isFinite))
-			view = null;
+		const view = [about - span * part, about + span * (1 - part)];
+		graph.view = view.every(Number.isFinite) ? view : null;
 	}
-	drawn(figure, shown.output, shown.typed);
-	const words = curve ? `widok: x od ${short(curve.x.low)} do ${short(curve.x.high)}` : '';
-	said(figure, reading !== null && curve ? `${words}; ${readingWords()}` : words);
+	redrawn(graph);
+	if (!curveOf(graph))
+		return;
+	saidView(graph);
+	if (graph.reading !== null)
+		saidPoint(graph);
 }
 
-// The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure that
-// is not the page's, the graph being read left as it is.
-export function rehearse(copy, output, typed) {
-	const kept = curve;
-	inWholeView(() => drawn(copy, output, typed));
-	curve = kept;
+// The picture of OUTPUT for TYPED drawn in COPY, a copy of GRAPH's figure
+// that is not the page's, in a graph of its own that has GRAPH's measures.
+export function rehearse(graph, copy, output, typed) {
+	const rehearsed = { ...graphIn(copy), char: graph.char, measured: graph.measured, shownWidth: graph.shownWidth };
+	shownIn(rehearsed, composed(rehearsed, output, typed, null));
 }
 
-// What MAKE returns, made in the whole view with no point read, the graph
-// being read left as it is.
-function inWholeView(make) {
-	const kept = [view, reading];
-	[view, reading] = [null, null];
+// Makes the picture of OUTPUT for TYPED, as draw would show it in GRAPH's
+// figure, and lays it out there unseen: if draw is then asked for the same
+// at the same width, it shows that at once, with no layout to wait for.
+export function foresee(graph, output, typed) {
 	try {
-		return make();
-	} finally {
-		[view, reading] = kept;
-	}
-}
-
-let shown = null;
-// The picture of an answer foreseen, made before it was printed.
-let foreseen = null;
-
-// Makes the picture of OUTPUT for TYPED, as draw would show it in FIGURE, and
-// lays it out there unseen: if draw is then asked for the same at the same
-// width, it shows that at once, with no layout to wait for.
-export function foresee(figure, output, typed) {
-	try {
-		const made = inWholeView(() => composed(figure, output, typed));
+		const made = composed(graph, output, typed, null);
 		made.svg.classList.add('foreseen');
-		if (foreseen)
-			foreseen.svg.replaceWith(made.svg);
+		if (graph.foreseen)
+			graph.foreseen.svg.replaceWith(made.svg);
 		else
-			figure.querySelector('svg').after(made.svg);
-		foreseen = made;
+			graph.figure.querySelector('svg').after(made.svg);
+		graph.foreseen = made;
 	} catch {
-		foreseen?.svg.remove();
-		foreseen = null;
+		graph.foreseen?.svg.remove();
+		graph.foreseen = null;
 	}
 }
 
-// Draws in FIGURE the picture of what kwadrat printed (OUTPUT) for what was
-// typed (TYPED).
-export function draw(figure, output, typed) {
-	shown = { output, typed };
-	view = null;
-	reading = null;
-	said(figure, '');
-	const made = foreseen;
-	foreseen = null;
+// Draws in GRAPH's figure the picture of what kwadrat printed (OUTPUT) for
+// what was typed (TYPED), in the whole view.
+export function draw(graph, output, typed) {
+	const { figure } = graph;
+	graph.view = null;
+	graph.reading = null;
+	said(graph, 'view', '');
+	said(graph, 'point', '');
+	const made = graph.foreseen;
+	graph.foreseen = null;
 	try {
-		if (made && made.output === output && made.typed === typed && made.width === widthFor(figure)) {
-			shownIn(figure, made);
+		if (made && made.output === output && made.typed === typed && made.sheet.width === widthFor(graph)) {
+			shownIn(graph, made);
 		} else {
 			made?.svg.remove();
-			drawn(figure, output, typed);
+			shownIn(graph, composed(graph, output, typed, null));
 		}
 	} catch (error) {
 		// The transcript goes on whatever happens here.
 		figure.dataset.outcome = 'failed';
 		figure.querySelector('figcaption').textContent = `wykresu nie udalo sie narysowac: ${error}`;
-		shown = null;
+		graph.shown = null;
 	}
 }
 
-// The picture in FIGURE drawn again whenever the figure changes width, from
-// now on.
-export function fitted(figure) {
+// The picture in GRAPH's figure drawn again whenever the figure changes
+// width, from now on.
+export function fitted(graph) {
 	if (typeof ResizeObserver !== 'function')
 		return;
 	new ResizeObserver(() => {
-		shownWidth = figure.clientWidth;
-		if (shown && String(widthFor(figure)) !== figure.dataset.width)
-			drawn(figure, shown.output, shown.typed);
-	}).observe(figure);
+		graph.shownWidth = graph.figure.clientWidth;
+		if (graph.shown && String(widthFor(graph)) !== graph.figure.dataset.width)
+			redrawn(graph);
+	}).observe(graph.figure);
 }

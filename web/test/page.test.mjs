@@ -171,6 +171,7 @@ async function checkPicture(page, expected) {
 		};
 		return {
 			outcome: figure.dataset.outcome,
+			differs: figure.dataset.differs,
 			words: figure.querySelector('figcaption').textContent,
 			curves: figure.querySelectorAll('.curve').length,
 			curve: [...figure.querySelectorAll('.curve')].map((c) => c.getAttribute('points'))[0] ?? null,
@@ -190,8 +191,10 @@ async function checkPicture(page, expected) {
 	assert.equal(picture.outcome, outcome === 'none' || plotted ? outcome : 'unplottable', picture.words);
 	for (const root of roots)
 		assert.ok(picture.words.includes(root), `the picture's words "${picture.words}" leave out ${root}`);
+	// 0 = 0 holds for every x; c = 0 with c not 0 for none.
 	if (outcome === 'none') {
-		assert.match(picture.words, /nie ma pierwiastkow/);
+		const c = /\+([^+]+)$/.exec(expected.split('\n').find((line) => line.startsWith('a wiec szukasz ')))[1];
+		assert.match(picture.words, Number(c) === 0 ? /kazde x jest rozwiazaniem/ : /zadne x nie jest rozwiazaniem/);
 	}
 	if (outcome === 'none' || !plotted) {
 		assert.deepEqual(picture.markers, [], 'markers where none may be');
@@ -199,8 +202,12 @@ async function checkPicture(page, expected) {
 			// y = c: level.
 			const heights = new Set(picture.curve.split(' ').map((p) => p.split(',')[1]));
 			assert.equal(heights.size, 1, `y = c drawn as ${picture.curve.slice(0, 80)}`);
+		} else if (picture.differs === 'yes') {
+			// Roots that cannot be marked: the curve alone, and the page's.
+			assert.equal(picture.curves, 1);
+			assert.match(picture.words, /ta strona, liczac dokladniej z wpisanych wspolczynnikow, dostaje .*\d/);
 		} else {
-			assert.equal(picture.curves, 0);
+			assert.equal(picture.curves, 0, picture.words);
 		}
 		return outcome === 'none' ? 'none' : 'unplottable';
 	}
@@ -223,8 +230,12 @@ async function checkPicture(page, expected) {
 	assert.ok(picture.curves <= 1);
 	// The curve, where there is one, keeps to the printed roots to a pixel:
 	// through each marker, across its axis nowhere else (a complex pair's
-	// parabola nowhere at all).
-	if (picture.curve) {
+	// parabola nowhere at all); or the words say how the page's roots differ
+	// from kwadrat's, and give them.
+	if (picture.differs === 'yes') {
+		assert.match(picture.words, /ta strona, liczac dokladniej z wpisanych wspolczynnikow, dostaje .*\d/);
+		assert.equal(picture.curves, 1, picture.words);
+	} else if (picture.curve) {
 		const points = picture.curve.split(' ').map((p) => p.split(',').map(Number));
 		const axis = picture.curveAxisAt;
 		const marks = outcome === 'complex' ? [] : picture.markers.map((marker) => marker.cx);
@@ -400,6 +411,37 @@ for (const name of chosenBrowsers()) {
 				const expected = consoleRun(`${typed}\n`);
 				assert.equal(runs[i].output, expected, typed);
 				await checkPicture(page, expected);
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// Where kwadrat's binary32 textbook formulas lose a root, or its case,
+		// the caption gives the page's own roots as the page's; where the
+		// floats kwadrat reads the numbers as have other roots than the
+		// numbers as typed, it says that; elsewhere neither. kwadrat's output
+		// is the console's all the same.
+		test('honest about rounding: the page\'s own roots where kwadrat\'s differ, and nowhere else', async () => {
+			const { page, problems } = await opened(browser);
+			const told = /ta strona, liczac dokladniej|wpisane bylyby/;
+			const table = [
+				['1 1e6 1', /dostaje dwa pierwiastki: -1000000 i -0\.000001 \(delta = b\*b - 4\*a\*c = 1000000000000\)/],
+				['1 1e4 1', /dostaje dwa pierwiastki: -10000 i -0\.0001 \(delta/],
+				['-1e-39 1e-39 1e-39', /dostaje dwa pierwiastki: -0\.618034 i 1\.618034 \(delta/],
+				['1e38 1 1', /dostaje brak pierwiastkow rzeczywistych, zespolone -5e-39 - 1e-19i i -5e-39 \+ 1e-19i/],
+				['1 -2.0001 1.0001', /jako float, czyli b = -2\.00009989\d*, c = 1\.00010001\d*, .*tak jak wpisane bylyby dwa pierwiastki: 1 i 1\.0001 \(delta/],
+				['1 -3 2', null], ['1 2 5', null], ['3 -7 1', null], ['1 0 -2', null], ['1 2 1', null], ['0 2 -4', null],
+			];
+			for (const [i, [typed, words]] of table.entries()) {
+				await typeIn(page, `${typed}\n`);
+				const runs = await transcript(page);
+				assert.equal(runs[i].output, consoleRun(`${typed}\n`), typed);
+				const caption = await page.$eval('#picture-words', (element) => element.textContent);
+				if (words)
+					assert.match(caption, words, typed);
+				else
+					assert.doesNotMatch(caption, told, typed);
+				assert.equal(await page.$$eval('#graph > svg .curve', (curves) => curves.length), 1, `${typed}: ${caption}`);
 			}
 			assert.deepEqual(problems, []);
 			await page.close();
@@ -610,7 +652,11 @@ for (const name of chosenBrowsers()) {
 			const note = () => page.$eval('#note', (element) => element.textContent);
 			assert.equal(await note(), '');
 			assert.match(await page.$eval('#input', (input) => input.getAttribute('aria-describedby')), /\bnote\b/);
+			// Said after a pause in typing, not while the line is typed.
+			const paused = () => page.waitForFunction(() => document.getElementById('note').textContent !== '', { timeout: 5000 });
 			await page.keyboard.type('1,5 2 1');
+			assert.equal(await note(), '');
+			await paused();
 			assert.match(await note(), /przeczyta 1 i stanie na ",5 2 1": b i c beda nan \(ulamki pisz z kropka/);
 			await page.keyboard.press('Enter');
 			await settled(page);
@@ -618,11 +664,20 @@ for (const name of chosenBrowsers()) {
 			assert.equal(run.output, consoleRun('1,5 2 1\n'));
 			assert.equal(await note(), '');
 			await page.keyboard.type('2x^2 3x 1');
+			await paused();
 			assert.match(await note(), /przeczyta 2 i stanie na "x\^2 3x 1".*bez x/);
 			await page.keyboard.press('Backspace');
 			for (let i = 0; i < 8; i++)
 				await page.keyboard.press('Backspace');
 			await page.keyboard.type('2 3');
+			assert.equal(await note(), '');
+			// A line typed on through a stop that is no mistake once typed.
+			for (const c of ' 1e') {
+				await page.keyboard.type(c);
+				assert.equal(await note(), '');
+			}
+			await page.keyboard.type('5');
+			await new Promise((resolve) => setTimeout(resolve, 1200));
 			assert.equal(await note(), '');
 			assert.deepEqual(problems, []);
 			await page.close();
@@ -669,6 +724,13 @@ for (const name of chosenBrowsers()) {
 				await settled(page);
 			}
 			const runs = await transcript(page);
+			// Each answer but the last, whose picture is the figure's, has its
+			// own picture kept after it, with its roots' labels.
+			const kept = await page.evaluate(() => [...document.querySelectorAll('#log > .run')].map((run) => {
+				const next = run.nextElementSibling;
+				return next?.tagName === 'svg' ? [...next.querySelectorAll('.root text')].map((t) => t.textContent) : null;
+			}));
+			assert.deepEqual(kept.map((labels) => labels !== null), runs.map((_, i) => i < runs.length - 2));
 			const pdf = join(shots, `${name}-printed.pdf`);
 			await page.pdf({ path: pdf, format: 'A4' });
 			const pages = Number(/^Pages:\s+(\d+)$/m.exec(pdfTool('pdfinfo', pdf))[1]);
@@ -677,19 +739,21 @@ for (const name of chosenBrowsers()) {
 				words(pdfTool('pdftotext', '-f', String(i + 1), '-l', String(i + 1), pdf, '-')));
 			const all = printed.join(' ');
 			let from = 0;
-			for (const run of runs) {
+			for (const [i, run] of runs.entries()) {
 				const at = all.indexOf(words(run.text), from);
 				assert.ok(at >= 0, `the printed page lacks, or misplaces, ${JSON.stringify(run.text)}`);
-				from = at;
+				from = at + words(run.text).length;
+				for (const label of kept[i] ?? [])
+					assert.ok(all.indexOf(label, from) >= 0, `the picture of ${JSON.stringify(run.text)} is not printed after it`);
 			}
 			const caption = words(await page.$eval('#picture-words', (element) => element.textContent));
 			const last = printed.findIndex((text) => text.includes(caption));
 			assert.ok(last >= 0, `no caption "${caption}" printed`);
-			assert.ok(printed[last].includes('i tyle dobranoc'), 'the picture is printed on a page of its own');
 			assert.ok(all.indexOf(caption) > all.lastIndexOf('i tyle dobranoc'), 'the picture is printed before the transcript ends');
 			for (const form of ['twoja linia', 'koniec wejscia', 'wpisz a b c'])
 				assert.ok(!all.includes(form), `"${form}" printed`);
-			assert.ok(pages <= 2, `${pages} pages`);
+			// Nine equations, each with its picture.
+			assert.ok(pages <= 4, `${pages} pages`);
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
@@ -725,8 +789,13 @@ for (const name of chosenBrowsers()) {
 							yTicks: ticks('y'),
 							labels: [...svg.querySelectorAll('text')].map((t) => {
 								const b = t.getBBox();
-								return { text: t.textContent, box: [b.x, b.y, b.x + b.width, b.y + b.height] };
+								return { text: t.textContent, box: [b.x, b.y, b.x + b.width, b.y + b.height], tick: t.closest('.tick') !== null };
 							}),
+							// Each tick's label, and the origin's 0.
+							unlabelled: [...svg.querySelectorAll('.tick')].filter((tick) => tick.querySelector('text') === null)
+								.map((tick) => `${tick.parentElement.dataset.axis} ${tick.dataset.value}`),
+							origin: svg.querySelector('.origin')?.textContent ?? null,
+							outcome: document.getElementById('picture').dataset.outcome,
 							curve: (svg.querySelector('.curve')?.getAttribute('points') ?? '').split(' ').filter(Boolean).map((p) => p.split(',').map(Number)),
 							computed: [...svg.querySelectorAll('.computed')].map((g) => {
 								const r = g.querySelector('rect');
@@ -737,9 +806,17 @@ for (const name of chosenBrowsers()) {
 					});
 					const where = `${typed} at ${width} px`;
 					const [w, h] = drawn.size;
-					for (const { text, box } of drawn.labels) {
+					// Every major tick labelled, on both axes; 0 where the axes
+					// cross by the origin's label. A complex pair's plane gives
+					// way to its pair's labels.
+					if (drawn.outcome !== 'complex') {
+						assert.deepEqual(drawn.unlabelled.filter((t) => !(t.endsWith(' 0') && drawn.origin === '0')), [], `${where}: ticks unlabelled`);
+						assert.ok(drawn.xTicks.length >= 2 && drawn.yTicks.length >= 2, `${where}: ${drawn.xTicks.length} and ${drawn.yTicks.length} ticks`);
+					}
+					for (const { text, box, tick } of drawn.labels) {
 						assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= w && box[3] <= h, `${where}: "${text}" at ${box} is outside ${w}x${h}`);
-						assert.ok(!drawn.curve.some(([x, y]) => x > box[0] + 1 && x < box[2] - 1 && y > box[1] + 1 && y < box[3] - 1),
+						// A number on an axis is drawn over the curve, with a halo.
+						assert.ok(tick || !drawn.curve.some(([x, y]) => x > box[0] + 1 && x < box[2] - 1 && y > box[1] + 1 && y < box[3] - 1),
 							`${where}: the curve runs over "${text}"`);
 					}
 					drawn.labels.forEach((one, i) => drawn.labels.slice(i + 1).forEach((other) => {
@@ -783,7 +860,9 @@ for (const name of chosenBrowsers()) {
 			const { page, problems } = await opened(browser);
 			await typeIn(page, '1 -3 2\n');
 			const state = () => page.evaluate(() => {
-				const words = document.getElementById('reading').textContent;
+				const words = document.querySelector('#reading [data-says=point]').textContent;
+				const viewWords = document.querySelector('#reading [data-says=view]').textContent;
+				const label = document.querySelector('#reading [data-says=point]').parentElement.textContent;
 				const point = document.querySelector('#picture circle.reading');
 				const ticks = (axis) => [...document.querySelectorAll(`#picture [data-axis=${axis}] .tick`)].map((tick) => {
 					const line = tick.querySelector('line');
@@ -792,7 +871,11 @@ for (const name of chosenBrowsers()) {
 				const m = /x = (\S+), y = (\S+)$/.exec(words);
 				return {
 					words,
+					viewWords,
+					label,
 					read: m && [Number(m[1]), Number(m[2])],
+					// Half a unit of each one's last digit shown.
+					halfUnits: m && [m[1], m[2]].map((t) => 0.5 * 10 ** -(/\.(\d+)/.exec(t)?.[1].length ?? 0)),
 					point: point && [Number(point.getAttribute('cx')), Number(point.getAttribute('cy'))],
 					view: document.getElementById('picture').dataset.view.split(' ').map(Number),
 					xTicks: ticks('x'),
@@ -803,9 +886,10 @@ for (const name of chosenBrowsers()) {
 			// The point where its words say, on y = x^2 - 3x + 2, through the ticks.
 			const onCurve = (s, what) => {
 				assert.ok(s.read, `${what}: no point read in "${s.words}"`);
-				assert.match(s.words, /policzony przez te strone \(binary64\), nie kwadrat/);
+				assert.match(s.label, /^punkt krzywej \(liczy go ta strona, nie kwadrat\): x = /);
 				const [x, y] = s.read;
-				assert.ok(Math.abs(y - (x * x - 3 * x + 2)) <= 1e-3 * Math.max(1, Math.abs(y)) + 1e-3 * Math.abs(x) * 4, `${what}: (${x}, ${y})`);
+				const [ux, uy] = s.halfUnits;
+				assert.ok(Math.abs(y - (x * x - 3 * x + 2)) <= uy + (Math.abs(2 * x - 3) + ux) * ux + 1e-12, `${what}: (${x}, ${y})`);
 				const position = (ticks, key, value) => {
 					const [p, q] = [ticks[0], ticks[ticks.length - 1]];
 					return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
@@ -836,7 +920,9 @@ for (const name of chosenBrowsers()) {
 			await page.click('#zoom-in');
 			const closer = await state();
 			assert.ok(Math.abs(span(closer) - span(whole) / 2) < 1e-9 * span(whole), `zoomed in to ${closer.view}`);
-			assert.match(closer.words, /^widok: x od /);
+			// The readout says what changed: the view, the point read not again.
+			assert.match(closer.viewWords, /^x od \S+ do \S+$/);
+			assert.match(closer.words, /^x = \S+, y = \S+$/);
 			onCurve(closer, 'zoomed in');
 			await page.click('#zoom-out');
 			await page.click('#zoom-out');
@@ -844,8 +930,16 @@ for (const name of chosenBrowsers()) {
 			await page.click('#whole');
 			assert.deepEqual((await state()).view, whole.view);
 			await page.focus('#graph');
+			// The graph's Tab stop is described by the caption.
+			assert.equal(await page.$eval('#graph', (graph) => graph.getAttribute('aria-describedby')), 'picture-words');
 			await page.keyboard.press('+');
-			assert.ok(span(await state()) < span(whole));
+			const keyed = await state();
+			assert.ok(span(keyed) < span(whole));
+			// A step of the point says the point, not the view again.
+			await page.keyboard.press('ArrowRight');
+			const stepped = await state();
+			assert.equal(stepped.viewWords, keyed.viewWords);
+			assert.notEqual(stepped.words, keyed.words);
 			await page.keyboard.press('0');
 			assert.deepEqual((await state()).view, whole.view);
 			// The wheel, over the graph.
@@ -878,6 +972,134 @@ for (const name of chosenBrowsers()) {
 			await touch('pointerup', 1, at(0.3));
 			await touch('pointerup', 2, at(0.7));
 			assert.ok(span(await state()) < span(whole) / 2, `pinched to ${(await state()).view}`);
+			// A drag, of the mouse or of one finger, moves the view as far as
+			// it went, and reads no point.
+			await page.click('#whole');
+			const before = await state();
+			const perPixel = span(before) / (box.width * (1 - 40 / 600));
+			await page.mouse.move(at(0.5), box.top + box.height / 2);
+			await page.mouse.down();
+			await page.mouse.move(at(0.3), box.top + box.height / 2, { steps: 5 });
+			await page.mouse.up();
+			const dragged = await state();
+			assert.ok(Math.abs(span(dragged) - span(before)) < 1e-9 * span(before));
+			assert.ok(Math.abs(dragged.view[0] - before.view[0] - 0.2 * box.width * perPixel) < 2 * perPixel,
+				`dragged from ${before.view} to ${dragged.view}`);
+			await touch('pointerdown', 3, at(0.3));
+			await touch('pointermove', 3, at(0.4));
+			await touch('pointermove', 3, at(0.6));
+			await touch('pointerup', 3, at(0.6));
+			const swiped = await state();
+			assert.ok(Math.abs(swiped.view[0] - dragged.view[0] + 0.3 * box.width * perPixel) < 2 * perPixel,
+				`swiped from ${dragged.view} to ${swiped.view}`);
+			assert.equal(swiped.words, dragged.words, 'a swipe read a point');
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// Zoomed in at a printed root as far as the view goes: the curve stays,
+		// every tool works, and a root that the six printed decimals round is
+		// shown as the stretch of the axis it stands for; zoom out and the
+		// whole view come back from there, by the buttons and the keys.
+		test('no dead end: zoomed in at a printed root, the curve stays and every tool works', async () => {
+			const { page, problems } = await opened(browser);
+			const state = () => page.evaluate(() => {
+				const figure = document.getElementById('picture');
+				return {
+					view: figure.dataset.view.split(' ').map(Number),
+					curves: figure.querySelectorAll('#graph > svg .curve').length,
+					stretches: figure.querySelectorAll('#graph > svg .rounding').length,
+					disabled: [...figure.querySelectorAll('.tools button')].filter((b) => b.disabled).map((b) => b.id),
+					tabIndex: document.getElementById('graph').tabIndex,
+					rounded: figure.dataset.rounded,
+					differs: figure.dataset.differs,
+					words: figure.querySelector('figcaption').textContent,
+				};
+			});
+			const span = ({ view }) => view[1] - view[0];
+			for (const [typed, printed, expected] of [
+				['1 0 -2', '1.414214', { rounded: 'yes', differs: 'no', words: /1\.414214 to liczba miedzy 1\.414213\d a 1\.414214\d/ }],
+				['1 1e6 1', '-0.001024', { differs: 'yes', words: /dostaje dwa pierwiastki: -1000000 i -0\.000001\b/ }],
+			]) {
+				await typeIn(page, `${typed}\n`);
+				const whole = await state();
+				for (let i = 0; i < 60 && span(await state()) > 1.01e-4; i++) {
+					// The pointer on the root's marker, then the button.
+					const at = await page.evaluate((printed) => {
+						const circle = document.querySelector(`#graph > svg .root[data-printed="${printed}"] circle`);
+						const b = circle.getBoundingClientRect();
+						return [b.left + b.width / 2, b.top + b.height / 2];
+					}, printed);
+					await page.mouse.move(...at);
+					await page.click('#zoom-in');
+					const zoomed = await state();
+					assert.equal(zoomed.curves, 1, `${typed}, zoomed ${i + 1} times: no curve (${zoomed.words})`);
+					assert.deepEqual(zoomed.disabled, [], `${typed}, zoomed ${i + 1} times`);
+					assert.equal(zoomed.tabIndex, 0);
+				}
+				const deep = await state();
+				assert.ok(span(deep) < 1.01e-4, `${typed}: zoomed to ${deep.view}`);
+				assert.ok(deep.view[0] < Number(printed) && Number(printed) < deep.view[1], `${typed}: ${printed} out of ${deep.view}`);
+				for (const [key, value] of Object.entries(expected))
+					(value instanceof RegExp ? assert.match : assert.equal)(deep[key], value, `${typed}: ${deep.words}`);
+				if (expected.rounded === 'yes')
+					assert.ok(deep.stretches >= 1, `${typed}: no stretch of the axis drawn`);
+				await page.screenshot({ path: join(shots, `${name}-zoomed-${typed.replaceAll(' ', '_')}.png`) });
+				await page.click('#zoom-out');
+				assert.ok(Math.abs(span(await state()) - 2 * span(deep)) < 1e-6 * span(deep), `${typed}: zoom out`);
+				await page.click('#whole');
+				assert.deepEqual((await state()).view, whole.view);
+				await page.click('#zoom-in');
+				await page.focus('#graph');
+				await page.keyboard.press('-');
+				await page.keyboard.press('-');
+				assert.ok(span(await state()) > span(whole), `${typed}: the - key`);
+				await page.keyboard.press('0');
+				assert.deepEqual((await state()).view, whole.view, `${typed}: the 0 key`);
+				await page.focus('#input');
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// On a small phone, 320x640, where the answer and its picture do
+		// not fit together: the picture whole, its roots' labels with it, and
+		// the answer's last lines above it; on a touch screen every control
+		// at least 44 px square.
+		test('on a 320 px phone the roots\' labels are in view after Enter, and a finger\'s targets are 44 px', async () => {
+			const { page, problems } = await opened(browser, { width: 320, height: 640, hasTouch: true });
+			for (const line of ['1 -3 2', '1 -2000 1000000', '2 1 -1']) {
+				await page.keyboard.type(line);
+				await page.keyboard.press('Enter');
+				await settled(page);
+				const seen = await page.evaluate(() => {
+					const runs = [...document.querySelectorAll('#log .run')];
+					const answer = runs[runs.length - 2].querySelectorAll('.out');
+					const last = answer[answer.length - 1].getBoundingClientRect();
+					return {
+						labels: [...document.querySelectorAll('#graph > svg .root text')].map((t) => {
+							const b = t.getBoundingClientRect();
+							return [t.textContent, b.top, b.bottom];
+						}),
+						end: [last.top, last.bottom],
+						height: window.innerHeight,
+					};
+				});
+				assert.ok(seen.labels.length > 0, line);
+				for (const [text, top, bottom] of seen.labels)
+					assert.ok(top > -1 && bottom < seen.height + 1, `after "${line}" the label ${text} is at ${top}..${bottom} of ${seen.height} px`);
+				assert.ok(seen.end[0] > -1 && seen.end[1] < seen.height + 1, `after "${line}" the answer's end is at ${seen.end}`);
+			}
+			await page.screenshot({ path: join(shots, `${name}-two-320.png`) });
+			const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+			if (name === 'chromium')
+				assert.ok(coarse, 'a touch screen emulated is no coarse pointer');
+			if (coarse) {
+				const small = await page.$$eval('button, input', (controls) => controls.filter((c) => c.offsetParent !== null)
+					.map((c) => [c.id || c.textContent, c.getBoundingClientRect()]).filter(([, b]) => b.width < 44 || b.height < 44)
+					.map(([what, b]) => `${what} ${b.width}x${b.height}`));
+				assert.deepEqual(small, []);
+			}
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
@@ -958,6 +1180,27 @@ for (const name of chosenBrowsers()) {
 								await settled(page);
 							}
 							found.push(...(await axeViolations(page)).map((v) => `${viewport.width} px, after "${typed}": ${v}`));
+							// In forced colours the picture takes the system's.
+							if (scheme === 'forced' && typed === '1 -3 2') {
+								const colours = await page.evaluate(() => {
+									const probe = document.body.appendChild(document.createElement('span'));
+									const system = (name) => {
+										probe.style.color = name;
+										return getComputedStyle(probe).color;
+									};
+									const svg = document.querySelector('#graph > svg');
+									const style = (selector, property) => getComputedStyle(svg.querySelector(selector))[property];
+									const found = {
+										curve: [style('.curve', 'stroke'), system('Highlight')],
+										text: [style('.tick text', 'fill'), system('CanvasText')],
+										marker: [style('.root circle', 'fill'), system('LinkText')],
+									};
+									probe.remove();
+									return found;
+								});
+								for (const [what, [drawn, system]] of Object.entries(colours))
+									assert.equal(drawn, system, `${viewport.width} px: the ${what} in forced colours`);
+							}
 						}
 						assert.deepEqual(found, []);
 						assert.deepEqual(problems, []);

@@ -1,17 +1,24 @@
-// The page's read of the three numbers (web/src/reading.js) against the
-// table that the console's reader is held to, tests/reading.cases: each
-// field's binary32 value written as the table writes it.
+// The page's read of the three numbers, kwadrat's own reader built as a
+// module of its own (web/src/reading-export.cpp, loaded by web/src/reader.js),
+// against the table that the console's reader is held to,
+// tests/reading.cases: each field's binary32 value written as the table
+// writes it; and where the read stops, which the note under the line says.
 //
-//   node --test web/test/reading.test.mjs
+//   KWADRAT_READING=BUILD/web/kwadrat-reading.wasm node --test web/test/reading.test.mjs
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { float32, read, scaled } from '../src/reading.js';
+import { reader } from '../src/reader.js';
+
+const wasm = process.env.KWADRAT_READING;
+if (!wasm)
+	throw new Error('KWADRAT_READING must name the build\'s kwadrat-reading.wasm');
+const read = reader(new WebAssembly.Module(readFileSync(wasm)));
 
 const table = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'reading.cases');
-const escapes = { n: '\n', t: '\t', v: '\v', f: '\f', r: '\r', '"': '"', '\\': '\\' };
+const escapes = { n: '\n', t: '\t', '"': '"', '\\': '\\' };
 
 function cases() {
 	const found = [];
@@ -66,23 +73,8 @@ for (const { where, typed, fields } of all) {
 // Where the read stops: the first character of the field that is no number,
 // or null where the text ended or three were read.
 const stops = [['1,5 2 1\n', 1], ['1 2', null], ['1 2 ', null], ['1 2 3 x', null], ['x 1 2', 0],
-	['1 2 3e', 4], ['2x^2+3x+1\n', 1], ['  \n\t', null], ['1\n -- 2', 3]];
+	['1 2 3e', 4], ['2x^2+3x+1\n', 1], ['  \n\t', null], ['1\n -- 2', 3],
+	// An index of the text, not of its UTF-8 bytes.
+	['\u0105 1 2', 0], ['1 \u0105\u0107 2', 2], ['1 2 \u{1f600}', 4]];
 for (const [typed, stop] of stops)
 	test(`the read of ${JSON.stringify(typed)} stops at ${stop}`, () => assert.equal(read(typed).stop, stop));
-
-// Numbers too long to type here, each exactly 1, as the read of them hands
-// them on: 0x0. and 250,000,001 zeros and 1p1000000008, 0x1 and a billion
-// zeros and p-4000000000, 0. and a billion zeros and 1e1000000001; and
-// exponents no count of digits brings back.
-const long = [
-	[true, '1', -250000002, '1000000008', 1],
-	[true, '1' + '0'.repeat(39), 1e9 - 39, '-4000000000', 1],
-	[false, '1', -1000000001, '1000000001', 1],
-	[false, '1', -1000000001, '9'.repeat(400), Infinity],
-	[false, '1', 1e9, '-' + '9'.repeat(400), 0],
-];
-for (const [hex, digits, power, exponent, value] of long) {
-	const radix = hex ? 16 : 10;
-	test(`${digits.length} digits times ${radix}^${power} and ${exponent.slice(0, 12)} are ${value}`,
-		() => assert.equal(float32(scaled(false, hex, digits, power, exponent)), value));
-}
