@@ -33,9 +33,10 @@ string(JOIN " " CMAKE_CXX_FLAGS_INIT
   -isystem ${kwadrat_wasi_sysroot}/include/wasm32-wasi -fno-exceptions)
 # The header flags are passed to the linking driver too, which has no use for them.
 # Debian's C library for WASI carries DWARF, three quarters of a linked
-# kwadrat.wasm: every program is linked without it, so that the bytes the
-# suite runs are the bytes the page and the npm package ship.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument -Wl,--strip-debug")
+# kwadrat.wasm, and the functions' names, a twentieth: every program is
+# linked without either, so that the bytes the suite runs are the bytes the
+# page and the npm package ship, and the page keeps within its size.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument -Wl,--strip-all")
 
 set(kwadrat_target_root ${kwadrat_wasi_sysroot})
 set(kwadrat_emulator sh ${CMAKE_CURRENT_LIST_DIR}/../wasi-run.sh)

@@ -335,8 +335,9 @@ class Plot {
 	// One longer than the picture is wide takes its whole width, squeezed,
 	// and may cross an axis, as any may OVER_AXES; FORCED, it takes the
 	// first place whatever is there.
-	// A number on an axis goes OVER_CURVE, with a halo.
-	label(group, text, places, attributes = {}, { overAxes = false, forced = false, overCurve = false } = {}) {
+	// A number on an axis goes OVER_CURVE, with a halo.  SLANTED text, in
+	// italics a font may only slant, reaches past its advance on the right.
+	label(group, text, places, attributes = {}, { overAxes = false, forced = false, overCurve = false, slanted = false } = {}) {
 		const squeezed = text.length * this.sheet.char > this.sheet.width - 8;
 		if (squeezed)
 			attributes = { ...attributes, textLength: this.sheet.width - 8, lengthAdjust: 'spacingAndGlyphs' };
@@ -344,6 +345,8 @@ class Plot {
 			attributes = { ...attributes, class: `${attributes.class ?? ''} wide`.trim() };
 		for (const [x, y, anchor] of squeezed ? places.map(([, y]) => [4, y, 'start']) : places) {
 			const b = squeezed ? [4, y - 12, this.sheet.width - 4, y + 4] : box(this.sheet.char, text, x, y, anchor);
+			if (slanted && !squeezed)
+				b[2] += 4;
 			if (forced || this.free(b, squeezed || overAxes, overCurve)) {
 				this.taken.push(b);
 				group.append(element('text', { x: fixed(x), y: fixed(y), 'text-anchor': anchor, ...attributes }, text));
@@ -443,7 +446,7 @@ class Plot {
 		const text = `${letter} ${coordinates}`;
 		this.label(group, text, [[cx + 9, cy - 8, 'start'], [cx - 9, cy - 8, 'end'], [cx + 9, cy + 16, 'start'],
 			[cx - 9, cy + 16, 'end'], [cx, cy - 12, 'middle'], [cx, cy + 22, 'middle'], [cx, cy - 30, 'middle'],
-			[cx, cy + 40, 'middle']]);
+			[cx, cy + 40, 'middle']], {}, { slanted: true });
 		this.svg.append(group);
 		return `${letter}, ${name} ${coordinates}`;
 	}

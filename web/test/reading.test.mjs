@@ -18,7 +18,7 @@ if (!wasm)
 const read = reader(new WebAssembly.Module(readFileSync(wasm)));
 
 const table = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'reading.cases');
-const escapes = { n: '\n', t: '\t', '"': '"', '\\': '\\' };
+const escapes = { n: '\n', t: '\t', v: '\v', f: '\f', r: '\r', '"': '"', '\\': '\\' };
 
 function cases() {
 	const found = [];
