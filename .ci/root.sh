@@ -4,7 +4,7 @@
 # what the tables of .ci/run name (.ci/run --packages), and .ci/run run
 # there on a clone of this checkout's commit at "/build/a b/kwadrat-VERSION",
 # named as an unpacked source release is, under a folder with a space.  The
-# host needs mmdebstrap alone, which this installs where it is missing.
+# host needs mmdebstrap and mount alone, which this installs where missing.
 #
 # The root's mounts (itself, onto itself, for the roots made inside it;
 # /proc, /sys, a /dev with its /dev/shm, and a /tmp) are made in a mount
@@ -74,11 +74,18 @@ if [ "${1:-}" = shell ]; then
 	exit
 fi
 
-if ! command -v mmdebstrap >/dev/null; then
-	echo "ci: installing mmdebstrap, which makes CI's root"
+# mmdebstrap makes the root, and mount (which every Debian system but the
+# barest root has) mounts what it is made with.
+missing=
+for tool in mmdebstrap mount; do
+	command -v "$tool" >/dev/null || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+	echo "ci: installing$missing, which make CI's root"
 	export DEBIAN_FRONTEND=noninteractive
-	apt-get update -q && apt-get install -y -q --no-install-recommends mmdebstrap ||
-	    fail "cannot install mmdebstrap"
+	# shellcheck disable=SC2086
+	apt-get update -q && apt-get install -y -q --no-install-recommends $missing ||
+	    fail "cannot install$missing"
 fi
 started_at=$(date +%s)
 mapfile -t packages < <(bash .ci/run --packages)
