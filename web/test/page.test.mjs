@@ -303,10 +303,10 @@ test('the page is at most 72 kB, and its licences inflate to the notice byte for
 	assert.ok(inflateSync(Buffer.from(embedded, 'base64')).equals(licences), 'the page holds other licences');
 });
 
-test('the page ships kwadrat.wasm without debug sections', () => {
+test('the page ships kwadrat.wasm without debug sections or names', () => {
 	const sections = customSections(wasm);
-	assert.ok(sections.includes('name'), `custom sections: ${sections}`);
-	assert.deepEqual(sections.filter((name) => name.startsWith('.debug')), []);
+	assert.deepEqual(sections.filter((name) => name === 'name' || name.startsWith('.debug')), [],
+		`custom sections: ${sections}`);
 });
 
 for (const name of chosenBrowsers()) {
