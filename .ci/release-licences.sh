@@ -54,7 +54,7 @@ process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));'
 		esac ;;
 	esac
 	echo "$linked" | while read -r package _ version; do
-		name=${package%%:*} version=${version%)}
+		name=${package%%:*} arch=${package#*:} version=${version%)}
 		grep -q "^  $name $version " "$notice" ||
 		    fail "${archive##*/}'s notice does not name $name $version"
 		copyright=/usr/share/doc/$name/copyright
@@ -68,13 +68,34 @@ process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));'
 		[ -n "$took" ] || fail "${archive##*/}'s notice does not say what the link took"
 		# Each path as on a merged /usr, whichever way the package gives it.
 		merged='s|^/usr/|/|; s|^|/usr|'
-		dpkg -L "$name" | sed "$merged" | grep -qxF "$(echo "$took" | sed "$merged")" ||
-		    fail "${archive##*/}'s notice names $name, of which the link took no file"
+		installed=$package
+		case $arch in all | "$(dpkg --print-architecture)") installed=$name ;; esac
+		# Another architecture's package that CI's root cannot hold (the
+		# target's libc6-dev) has the files of this one's at its version, as
+		# Multi-Arch: same, in the other's multiarch folders.
+		# shellcheck disable=SC2016
+		if [ "$installed" = "$package" ] &&
+		    ! dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed; then
+			[ "$(dpkg-query -W -f='${Version} ${Multi-Arch}' "$name" 2>/dev/null)" = "$version same" ] ||
+			    fail "${archive##*/}'s notice names $package, which is not installed here, nor $name $version as Multi-Arch: same"
+			theirs=$(dpkg-architecture -a "$arch" -q DEB_HOST_MULTIARCH) ours=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
+			took=$(echo "$took" | sed "s|/$theirs/|/$ours/|")
+			installed=$name
+		fi
+		dpkg -L "$installed" | sed "$merged" | grep -qxF "$(echo "$took" | sed "$merged")" ||
+		    fail "${archive##*/}'s notice names $package, of which the link took no file"
 		echo "${archive##*/}: $name $version and its copyright file"
 		case $name in libc6-dev | libc6-dev-*-cross | libc6.1-dev | libc6.1-dev-*-cross)
 			said=$(tr '\n' ' ' <"$notice")
 			echo "$said" | grep -q "That glibc is Debian's $name $version, built from its source package [^ ]* [^ ]*: apt-get source" ||
 			    fail "${archive##*/}'s notice does not say which glibc source it holds"
+			case $name in *-cross)
+				# shellcheck disable=SC2016
+				held=$(dpkg-query -W -f='${Built-Using}\n' "$name" | tr ',' '\n' | sed -n 's/^ *glibc (= \([^)]*\)).*/\1/p')
+				echo "$said" | grep -qF "It holds glibc $held (the Built-Using of $name)" ||
+				    fail "${archive##*/}'s notice does not say that $name holds glibc $held"
+				echo "${archive##*/}: $name holds glibc $held, as its notice says" ;;
+			esac
 			echo "$said" | grep -q 'To relink the program with a changed glibc, take kwadrat.s source at commit' ||
 			    fail "${archive##*/}'s notice does not say how to relink"
 			publisher=

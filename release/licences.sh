@@ -143,6 +143,19 @@ if [ -n "$glibc" ]; then
 	$glibc
 	EOF
 	commit=$(sh "$here/checkout.sh" "$src" commit 2>/dev/null) || commit='the one its buildinfo records'
+	# A -cross package is built from a copy of glibc that its Built-Using
+	# names, which Debian's security updates of glibc do not remake.
+	held=
+	case $package in *-cross)
+		# shellcheck disable=SC2016
+		held=$(dpkg-query -W -f='${Built-Using}\n' "$package" | tr ',' '\n' |
+		    sed -n 's/^ *glibc (= \([^)]*\)).*/\1/p')
+		[ -n "$held" ] || fail "$package names no glibc in its Built-Using: which glibc it holds is not known"
+		held="
+It holds glibc $held (the Built-Using of $package): a -cross package is
+made again at Debian's point releases, not with its security updates of
+glibc, so the program has only the fixes of glibc $held."
+	esac
 	cat <<EOF
 
 The program is statically linked with the GNU C Library (glibc), under
@@ -150,7 +163,7 @@ the GNU Lesser General Public License, version 2.1 or later. That glibc
 is Debian's $package $version, built from its source package
 $source $source_version: apt-get source $source=$source_version
 gets that source, as does Debian's snapshot archive once Debian has
-replaced it. To relink the program with a changed
+replaced it.$held To relink the program with a changed
 glibc, take kwadrat's source at commit $commit
 (the whole rest of the program: kwadrat-${VERSION:-VERSION}.tar.gz, published and
 signed with this release, holds it), and the buildinfo published beside this
