@@ -2,8 +2,8 @@
 # Releases of the targets named, side by side, each as the README and
 # doc/releases.md have it made: by its release target, in a new Debian 12
 # root of today's packages, in build-release-TOOLCHAIN (this machine's in
-# build-release); checked by release-archive.sh, check-buildinfo.py and,
-# for a Debian package, shlibdeps.sh; then its buildinfo summed and signed
+# build-release); checked by release-archive.sh, check-buildinfo.py,
+# release-glibc.sh and, for a Debian package, shlibdeps.sh; then its buildinfo summed and signed
 # as a releaser does (sums.sh, in the folder's signed), with a throwaway key
 # made for the call (throwaway-key.sh) in KWADRAT_RELEASE_KEYS, or else in a
 # folder of this call's own in build-releases, and made again
@@ -44,6 +44,7 @@ released() {
 	    cmake --build "$dir" --target release || return 1
 	sh .ci/release-archive.sh "$dir" || return 1
 	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1
+	sh .ci/release-glibc.sh "$dir"/kwadrat-*.buildinfo || return 1
 	for deb in "$dir"/kwadrat_*.deb; do
 		[ ! -f "$deb" ] || sh .ci/shlibdeps.sh "$deb" || return 1
 	done
