@@ -96,8 +96,10 @@ process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));'
 				    fail "${archive##*/}'s notice does not say that $name holds glibc $held"
 				echo "${archive##*/}: $name holds glibc $held, as its notice says" ;;
 			esac
-			echo "$said" | grep -q 'To relink the program with a changed glibc, take kwadrat.s source at commit' ||
-			    fail "${archive##*/}'s notice does not say how to relink"
+			commit='[0-9a-f]\{40\}'
+			[ ! -f "$info" ] || commit=$(sh "$src/release/buildinfo.sh" field "$info" Git-Commit)
+			echo "$said" | grep -q "To relink the program with a changed glibc, take kwadrat.s source at commit $commit " ||
+			    fail "${archive##*/}'s notice does not say how to relink, from which commit"
 			publisher=
 			[ ! -f "$info" ] || publisher=$(sh "$src/release/buildinfo.sh" field "$info" Maintainer)
 			if [ -n "$publisher" ]; then

@@ -121,8 +121,9 @@ platform() {
 	# shellcheck disable=SC2086
 	suite "$where" "$dir" "${args[@]}" $options
 	step "$name: release archive"
-	# A root sees this tree alone: not the repository a worktree's .git names.
-	SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
+	# A root sees this tree alone: not the repository a worktree's .git names,
+	# nor git perhaps.
+	SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} KWADRAT_COMMIT=$(git rev-parse HEAD) \
 	    at "$where" cmake --build "$dir" --target artifacts
 	at "$where" sh .ci/release-archive.sh "$dir"
 	# The WASI build's page in browsers, and its npm package.

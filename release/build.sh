@@ -20,12 +20,13 @@ rm -rf "$work/src"
 mkdir -p "$work/src"
 sh "$here/checkout.sh" "$repository" export "$commit" "$work/src" ||
     fail "$repository has no commit $commit"
+# The tree written has no git: KWADRAT_COMMIT tells the notices its commit.
 # npm, where a release's page is made, asks the registry this machine's npm
 # is set to, if it has one, and trusts the authorities in-root.sh hands in.
 registry=$(npm config get registry 2>/dev/null) || registry=
 in_root() {
 	(cd "$work/src" && sh "$here/in-root.sh" "$root" env -i \
-	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C SOURCE_DATE_EPOCH="$epoch" \
+	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C SOURCE_DATE_EPOCH="$epoch" KWADRAT_COMMIT="$commit" \
 	    ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@")
 }
 { in_root cmake -S . -B build-release "$@" -DKWADRAT_TESTS=OFF &&

@@ -11,7 +11,9 @@
 #   licences.sh SOURCE_DIR BUILD_DIR NAME [OUTPUT] >NOTICE
 #
 # NAME is the archive's, for the notice to say what it is of.  With OUTPUT,
-# the notice is written there instead.
+# the notice is written there instead.  The commit it names for relinking
+# is KWADRAT_COMMIT's where that is set (a release's tree has no git), else
+# the checkout's.
 #
 #   licences.sh expression BUILD_DIR
 #
@@ -142,7 +144,8 @@ if [ -n "$glibc" ]; then
 	read -r package version source source_version <<-EOF
 	$glibc
 	EOF
-	commit=$(sh "$here/checkout.sh" "$src" commit 2>/dev/null) || commit='the one its buildinfo records'
+	commit=${KWADRAT_COMMIT:-}
+	[ -n "$commit" ] || commit=$(sh "$here/checkout.sh" "$src" commit 2>/dev/null) || commit='the one its buildinfo records'
 	# A -cross package is built from a copy of glibc that its Built-Using
 	# names, which Debian's security updates of glibc do not remake.
 	held=
