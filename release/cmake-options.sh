@@ -23,9 +23,11 @@ function usr_path(path) {
 	return path ~ /^\/usr(\/[A-Za-z0-9_.+-]+)*$/ && path !~ /\/\.\.?(\/|$)/
 }
 # A compiler or linker flag that changes what is made, never what runs:
-# no plugin, specs file, wrapper, response file or other program.
+# no plugin, wrapper, response file or other program (-Wl, passes any
+# word to the linker); a file of settings for the compiler driver has no
+# form here.
 function flag(word,    items, n, i) {
-	if (word ~ /plugin|specs|wrapper|@/)
+	if (word ~ /plugin|wrapper|@/)
 		return 0
 	if (word ~ /^-(O[0-3sgz]?|g[a-z0-9-]*|s|pie|no-pie|static|static-pie|static-libgcc|static-libstdc\+\+|pthread|nostdinc|nostdinc\+\+|nostdlibinc|isystem)$/)
 		return 1
