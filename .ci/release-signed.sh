@@ -56,8 +56,9 @@ echo "SHA256SUMS: signed by $key, verified by gpg, gpgv and sqv"
 # The release's commit tagged with the key in a clone, as the releaser tags
 # it: git verify-tag takes the tag, and refuses one made by another key; the
 # source tarball is the one checkout.sh makes of the tag.
-commit=$(sh "$src/release/buildinfo.sh" field "$(ls "$release"/*.buildinfo | head -n 1)" Git-Commit)
-version=$(sh "$src/release/buildinfo.sh" field "$(ls "$release"/*.buildinfo | head -n 1)" Version)
+record=$(ls "$release"/*.buildinfo | head -n 1)
+commit=$(sh "$src/release/buildinfo.sh" field "$record" Git-Commit)
+version=$(sh "$src/release/buildinfo.sh" field "$record" Version)
 git clone -q --no-checkout "$src" "$work/tagged"
 tag() {
 	git -C "$work/tagged" -c user.name='kwadrat CI' -c user.email=ci@kwadrat.invalid -c user.signingkey="$1" \

@@ -11,7 +11,8 @@
 #       SUITE-security if its address says security.  By default the Debian
 #       archives of this machine's own apt sources.
 #   -p  the point release alone: SUITE, without -updates and -security.
-#   -a  the architectures, the root's own first.
+#   -a  the architectures, the root's own first; those a PACKAGE is named
+#       of (NAME:ARCH) come after them by themselves.
 #   -n  writes the sources.list the root would have, and stops.
 #   -s  the machine whose apt sources are taken, by its top folder: / unless
 #       given.
@@ -54,6 +55,9 @@ shift $((OPTIND - 1))
 suite=$1 dir=${2:-}
 shift $(($# < 2 ? $# : 2))
 packages=$(echo "$@" | tr -s ', ' '\n' | sed '/^$/d' | sort -u)
+# Every architecture a package is named of (NAME:ARCH) is the root's too.
+arches=$( (echo "$arches" | tr , '\n'; echo "$packages" | sed -n 's/^[^:=]*:\([^:=]*\).*/\1/p' | sort -u) |
+    awk 'NF && !seen[$0]++' | paste -sd ,)
 
 # The Debian archives of this machine's sources, one "archive URI" or
 # "security URI" a line: the entries for its own release, not other vendors'.
@@ -209,17 +213,20 @@ made_anew() {
 		mkdir -p "$KWADRAT_ROOT_CACHE"
 		: >"$work/none"
 		base=$KWADRAT_ROOT_CACHE/$suite-$native-$(echo "$sources" | sha256sum | cut -c 1-16).tar
-		(
-			flock 9
-			[ -f "$base" ] || { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
-		) 9>"$base.lock" && tar -C "$dir" -xf "$base" &&
+		# The bootstrap unpacked in DIR, made first where there is none
+		# kept, or with anew.
+		unpacked() {
+			(
+				flock 9
+				[ -z "${1:-}" ] && [ -f "$base" ] ||
+				    { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
+			) 9>"$base.lock" && tar -C "$dir" -xf "$base"
+		}
+		unpacked &&
 		    if ! current; then
 			echo "debian-root.sh: the mirrors moved on since the $suite bootstrap in $KWADRAT_ROOT_CACHE: making it anew"
 			emptied
-			(
-				flock 9
-				bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"
-			) 9>"$base.lock" && tar -C "$dir" -xf "$base"
+			unpacked anew
 		    fi &&
 		    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
 		    chroot "$dir" sh -c 'for arch; do dpkg --add-architecture "$arch" || exit; done' sh \

@@ -128,8 +128,6 @@ artifacts=$(lines Checksums-Sha256)
 shaped Checksums-Sha256 "$artifacts" '[0-9a-f]{64} [0-9]+ [A-Za-z0-9_][A-Za-z0-9_.+-]*'
 lines CMake-Options >"$work/options"
 sh "$here/cmake-options.sh" <"$work/options" >/dev/null || fail "$given: the record is refused"
-# The build's own architecture first, then any other a package names.
-arches=$( (echo "$arch"; echo "$wanted" | sed -n 's/^[^:=]*:\([^=]*\)=.*/\1/p' | grep -vx "$arch" | sort -u) | paste -sd ,)
 
 root=${keep:-$work/root}
 case $root in /*) ;; *) root=$PWD/$root ;; esac
@@ -141,7 +139,7 @@ done
 echo "rebuild.sh: a Debian $suite root of the recorded packages in $root"
 status=0
 # shellcheck disable=SC2086
-sh "$here/debian-root.sh" -a "$arches" $mirrors "$suite" "$root" $wanted || status=$?
+sh "$here/debian-root.sh" -a "$arch" $mirrors "$suite" "$root" $wanted || status=$?
 case $status in
 0) ;;
 3) echo "rebuild.sh: the mirrors no longer have these versions: give one that has, such as Debian's snapshot archive at the Build-Date"

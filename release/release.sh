@@ -59,12 +59,8 @@ suite=$(. /etc/os-release && echo "${VERSION_CODENAME:?no VERSION_CODENAME in /e
 root=$build/release-root work=$build/release-work
 trap 'rm -rf "$root" "$work"' EXIT
 rm -rf "$root" "$work"
-# The root's own architecture first, then any other a package is named of
-# (NAME:ARCH), as rebuild.sh finds them in the record.
-arches=$( (dpkg --print-architecture; printf '%s\n' $packages $(listed packages) | sed -n 's/^[^:=]*:\([^:=]*\).*/\1/p') |
-    awk '!seen[$0]++' | paste -sd ,)
 # shellcheck disable=SC2046,SC2086
-sh "$here/debian-root.sh" -a "$arches" $root_options "$suite" "$root" cmake make dpkg-dev $packages $(listed packages) ||
+sh "$here/debian-root.sh" $root_options "$suite" "$root" cmake make dpkg-dev $packages $(listed packages) ||
     fail "no $suite root for the release"
 set --
 while IFS= read -r option; do

@@ -205,7 +205,8 @@ function make() {
 	// The components whose licence names a LicenseRef, by the artifact
 	// holding them.
 	const licenceTexts = new Map();
-	let version, commit, date, supplier, security;
+	// The publisher, as each component of its own names it.
+	let version, commit, date, supplier, security, publisher;
 	for (const record of records) {
 		const info = fields(join(release, record));
 		if (version !== undefined && info.Version !== version)
@@ -219,6 +220,7 @@ function make() {
 		if (supplier !== undefined && (supplier.email !== maintainer.email || security.email !== reports.email))
 			fail(`${record} names another publisher than the other records`);
 		[supplier, security] = [maintainer, reports];
+		publisher = { name: supplier.name, contact: [supplier] };
 		date = [date, new Date(info['Build-Date']).toISOString()].filter(Boolean).sort().pop();
 		const suite = info['Build-Suite'];
 		for (const line of info['Checksums-Sha256'] ?? []) {
@@ -226,7 +228,7 @@ function make() {
 			const program = {
 				type: 'application',
 				'bom-ref': `${file}#kwadrat`,
-				supplier: { name: supplier.name, contact: [supplier] },
+				supplier: publisher,
 				name: 'kwadrat',
 				version,
 				licenses: [{ license: { id: 'MIT' } }],
@@ -271,7 +273,7 @@ function make() {
 	artifacts.push({
 		type: 'file',
 		'bom-ref': source,
-		supplier: { name: supplier.name, contact: [supplier] },
+		supplier: publisher,
 		name: source,
 		version,
 		description: `the source of kwadrat at commit ${commit}`,
@@ -300,11 +302,11 @@ function make() {
 					})),
 				],
 			},
-			supplier: { name: supplier.name, contact: [supplier] },
+			supplier: publisher,
 			component: {
 				type: 'application',
 				'bom-ref': 'kwadrat',
-				supplier: { name: supplier.name, contact: [supplier] },
+				supplier: publisher,
 				name: 'kwadrat',
 				version,
 				description: 'solves one quadratic equation a*x^2 + b*x + c = 0',
