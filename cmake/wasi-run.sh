@@ -8,17 +8,8 @@
 # A standard stream closed when it starts stays closed for the program, and
 # a signal ignored stays ignored: node would put /dev/null there and reset
 # the signal, and so the npm package's runner, npm/wasi-run.mjs, is told
-# which are, as the package's command, npm/bin/kwadrat, tells it.
-closed=
-(exec 3<&0) 2>/dev/null || closed=${closed}0,
-(exec 3>&1) 2>/dev/null || closed=${closed}1,
-# Where 2 is closed, the shell's complaint goes nowhere.
-(exec 3>&2) || closed=${closed}2,
-ignored=
-if [ -r /proc/$$/status ]; then
-	while read -r field value; do
-		[ "$field" = SigIgn: ] && ignored=$value
-	done </proc/$$/status
-fi
+# which are, as the package's command, npm/bin/kwadrat, tells it
+# (npm/bin/inherited.sh).
+. "$(dirname "$0")/../npm/bin/inherited.sh"
 exec node --no-warnings "$(dirname "$0")/../npm/wasi-run.mjs" ${closed:+"--closed=$closed"} \
     ${ignored:+"--ignored=$ignored"} "$@"

@@ -54,6 +54,7 @@ writeFileSync(join(stage, 'package.json'), `${JSON.stringify(manifest, null, 2)}
 chmodSync(join(stage, 'package.json'), 0o644);
 put(join(here, 'bin', 'kwadrat'), 'bin/kwadrat', 0o755);
 put(join(here, 'bin', 'kwadrat.mjs'), 'bin/kwadrat.mjs', 0o755);
+put(join(here, 'bin', 'inherited.sh'), 'bin/inherited.sh');
 put(join(here, 'wasi-run.mjs'), 'wasi-run.mjs');
 put(wasm, 'kwadrat.wasm');
 put(join(top, 'man', 'kwadrat.1'), 'kwadrat.1');

@@ -48,13 +48,13 @@ function signalActions(ignored) {
 	const nothing = () => {};
 	for (const [signal, number] of Object.entries(constants.signals)) {
 		const isIgnored = number < 32 && ((ignored >> BigInt(number - 1)) & 1n) === 1n;
-		if (signal === 'SIGPIPE' || signal === 'SIGXFSZ' || signal === 'SIGUSR1') {
-			if (isIgnored && signal !== 'SIGUSR1')
-				continue;
-			process.on(signal, nothing);
-			if (!isIgnored)
+		const nodeIgnores = signal === 'SIGPIPE' || signal === 'SIGXFSZ';
+		if (!isIgnored) {
+			if (nodeIgnores || signal === 'SIGUSR1') {
+				process.on(signal, nothing);
 				process.off(signal, nothing);
-		} else if (isIgnored && !faults.includes(signal) && !ignoredByDefault.includes(signal)) {
+			}
+		} else if (!nodeIgnores && !faults.includes(signal) && !ignoredByDefault.includes(signal)) {
 			process.on(signal, nothing);
 		}
 	}

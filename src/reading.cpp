@@ -14,10 +14,11 @@
 using part = number_item::part;
 
 /*
- * The scale counts the digits read, and no input is long enough to take it
- * to scale_limit (2^59 hexadecimal digits, 2^61 decimal ones); an exponent
- * as typed stops at twice that, where no count of digits can bring it back
- * within a binary32 value's reach.  Their sum fits the type.
+ * The scale counts the digits read and stops at scale_limit (2^59
+ * hexadecimal digits, 2^61 decimal ones), which only an endless input
+ * reaches; an exponent as typed stops at twice that, where no count of
+ * digits can bring it back within a binary32 value's reach.  Their sum fits
+ * the type.
  */
 constexpr std::int64_t scale_limit = std::int64_t{1} << 61;
 constexpr std::int64_t exponent_limit = std::int64_t{1} << 62;

@@ -11,12 +11,9 @@
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
 import {
-	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, readBy, rehearse, viewShown, zoom,
+	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, rehearse, viewShown, zoom,
 } from './picture.js';
-import { reader } from './reader.js';
-
-// kwadrat's reader of the coefficients, once compiled (reader.js).
-let read = () => ({ fields: [], stop: null });
+import { load, read } from './reader.js';
 
 const log = document.getElementById('log');
 const form = document.getElementById('line');
@@ -617,8 +614,7 @@ handle(async () => {
 		throw new Error('ta przegladarka nie ma WebAssembly, a kwadrat dziala w niej jako WebAssembly');
 	let readingModule;
 	[program, readingModule] = await embeddedPrograms();
-	read = reader(readingModule);
-	readBy(read);
+	load(readingModule);
 	await next();
 	// The graph's tools once there is a graph.
 	for (const control of form.elements)

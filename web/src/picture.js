@@ -4,13 +4,7 @@
 // drawn from the coefficients as they were typed, read by kwadrat's rule,
 // and only where they agree with kwadrat's echo of them.
 
-import { float32 } from './reader.js';
-
-// kwadrat's reader of the coefficients (reader.js), once it is compiled.
-let read = () => ({ fields: [], stop: null });
-export function readBy(reader) {
-	read = reader;
-}
+import { float32, read } from './reader.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 // On a phone a little lower, so that the answer, the picture and its words
@@ -35,9 +29,11 @@ export function graphIn(figure) {
 
 // A picture being drawn: its size, drawn at the width it is shown at so
 // that its text keeps its size on a phone; the character's width; the view;
-// and, once drawn, its curve, as { f, x, y, svg }.
+// and, once drawn, its curve, as { f, x, y, svg }, and whether the page's
+// roots differ from kwadrat's and its roots are seen rounded.
 function sheetOf(width, char, view) {
-	return { width, right: width - 20, height: width < 400 ? PHONE_HEIGHT : 400, char, view, curve: null };
+	return { width, right: width - 20, height: width < 400 ? PHONE_HEIGHT : 400, char, view, curve: null,
+		differs: false, rounded: false };
 }
 
 // What kwadrat prints: its echo of the coefficients and each outcome.
@@ -203,8 +199,7 @@ const pageWords = (page) => 'kwadrat liczy na liczbach float, ktore tu zaokragla
 // Where the numbers as typed have other roots than the floats kwadrat
 // reads them as, FLOATS, and the page agrees with kwadrat on those.
 function typedWords(floats, typed, page) {
-	const changed = ['a', 'b', 'c'].filter((_, i) => floats[i] !== typed[i])
-		.map((name, i) => `${name} = ${String(floats['abc'.indexOf(name)])}`);
+	const changed = ['a', 'b', 'c'].flatMap((name, i) => (floats[i] !== typed[i] ? [`${name} = ${floats[i]}`] : []));
 	const what = { complex: 'pierwiastki zespolone', two: 'dwa pierwiastki', one: 'jeden pierwiastek', line: 'jedno zero' }[page.kind];
 	return `kwadrat trzyma wpisane liczby jako float, czyli ${changed.join(', ')}, i z nimi ${what} wychodza naprawde ` +
 		`(ta strona dostaje to samo); z liczbami dokladnie tak jak wpisane bylyby ${rootsWords(carefulRoots(typed))}`;
@@ -625,10 +620,11 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 	let heights = f ? along.map(f) : [];
 	if (!heights.every(Number.isFinite))
 		return ['unplottable', `${words}, ale liczby sa poza tym, co da sie narysowac`, null];
+	// A zoomed view shows the roots in it.
+	const shownRoots = roots.filter((root) => valueOf(root) >= low && valueOf(root) <= high);
 	// The whole view shows the x-axis, where the roots are; a zoomed one is
 	// fitted to the curve in it, with the axis where a root is in view.
-	const rootInView = roots.some((root) => valueOf(root) >= low && valueOf(root) <= high);
-	const y = scale(...verticalBounds(heights, !sheet.view || rootInView || !f), bottom, TOP);
+	const y = scale(...verticalBounds(heights, !sheet.view || shownRoots.length > 0 || !f), bottom, TOP);
 	// What the page makes of the coefficients, beside what kwadrat printed:
 	// where the two differ by more than kwadrat's digits and its binary32
 	// can hold, the words give the page's.
@@ -642,10 +638,10 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 		words += `; ${typedWords(coefficients, coefficients.asTyped, page)}`;
 	// At a zoom finer than kwadrat's six decimals its roots are seen to be
 	// rounded: each is shown as the stretch of the axis it stands for.
-	const seenRounded = roots.filter((root) => {
+	const seenRounded = shownRoots.filter((root) => {
 		const p = valueOf(root);
 		const r = page?.roots.map(([re]) => re).reduce((q, re) => (Math.abs(re - p) < Math.abs(q - p) ? re : q));
-		return p >= low && p <= high && Math.abs(x(r) - x(p)) >= TRUE_TO;
+		return Math.abs(x(r) - x(p)) >= TRUE_TO;
 	});
 	const rounded = Boolean(page) && !differs && seenRounded.length > 0;
 	if (rounded) {
@@ -656,8 +652,6 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 	const plot = new Plot(sheet, svg, x, y, height);
 	plot.drawn = f !== null;
 	plot.differs = differs;
-	// A zoomed view shows the roots in it.
-	const shownRoots = roots.filter((root) => valueOf(root) >= low && valueOf(root) <= high);
 	if (!f) {
 		if (roots.length > 0)
 			plot.horizontalAxis('x');
@@ -668,8 +662,7 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 	plot.trace(along, heights);
 	graph(plot);
 	sheet.curve = { f, x, y, svg };
-	svg.dataset.differs = differs ? 'yes' : 'no';
-	svg.dataset.rounded = rounded ? 'yes' : 'no';
+	Object.assign(sheet, { differs, rounded });
 	for (const root of shownRoots)
 		plot.marker(root, valueOf(root), 0, plot.stretch(valueOf(root)));
 	// The vertex and the y-intercept, where they are in view and stand apart
@@ -752,11 +745,9 @@ function picture(sheet, svg, output, typed) {
 			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
 		const [, said, plot] = graphOf(sheet, svg, outcome, [], coefficients, `${words}; rysuje sama krzywa`, BOTTOM, sheet.height,
 			outcome === 'one' ? [...pairs, ...pairs] : pairs);
-		if (!plot?.drawn) {
-			svg.replaceChildren();
-			sheet.curve = null;
+		// Finite coefficients draw their curve, unless it overflows.
+		if (!plot)
 			return ['unplottable', `${words}, wiec nic tu nie rysuje`];
-		}
 		return ['unplottable', said];
 	};
 	let match;
@@ -865,8 +856,8 @@ function shownIn(graph, made) {
 	figure.querySelector('figcaption').textContent = made.caption;
 	figure.dataset.outcome = made.outcome;
 	figure.dataset.width = String(made.sheet.width);
-	figure.dataset.differs = made.svg.dataset.differs ?? 'no';
-	figure.dataset.rounded = made.svg.dataset.rounded ?? 'no';
+	figure.dataset.differs = made.sheet.differs ? 'yes' : 'no';
+	figure.dataset.rounded = made.sheet.rounded ? 'yes' : 'no';
 	// The graph may be read where there is a curve.
 	const { curve } = made;
 	figure.dataset.curve = curve ? 'yes' : 'no';
@@ -897,7 +888,7 @@ function markReading(graph) {
 		return;
 	svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
 	// Its coordinates beside it, as the readout says them.
-	const text = `(${toPixel(reading, perPixel(x))}; ${toPixel(f(reading), perPixel(y))})`;
+	const text = `(${pointDigits(graph.shown.curve, reading).join('; ')})`;
 	const right = cx + 8 + text.length * sheet.char <= sheet.width - 4;
 	const below = cy - 10 < 14;
 	svg.append(element('text', { class: 'reading-label', x: fixed(right ? cx + 8 : cx - 8), y: fixed(below ? cy + 18 : cy - 10),
@@ -917,6 +908,9 @@ function toPixel(v, perPixel) {
 
 const perPixel = (s) => Math.abs((s.high - s.low) / (s(s.high) - s(s.low)));
 
+// The point of CURVE at AT, each coordinate to the digits a pixel tells apart.
+const pointDigits = ({ f, x, y }, at) => [toPixel(at, perPixel(x)), toPixel(f(at), perPixel(y))];
+
 // The readout: the view and the point read, each said where it changed.
 function said(graph, which, words) {
 	const output = graph.figure.querySelector(`.readout [data-says=${which}]`);
@@ -926,8 +920,8 @@ function said(graph, which, words) {
 }
 
 function saidPoint(graph) {
-	const { f, x, y } = graph.shown.curve;
-	said(graph, 'point', `x = ${toPixel(graph.reading, perPixel(x))}, y = ${toPixel(f(graph.reading), perPixel(y))}`);
+	const [px, py] = pointDigits(graph.shown.curve, graph.reading);
+	said(graph, 'point', `x = ${px}, y = ${py}`);
 }
 
 function saidView(graph) {

@@ -23,6 +23,13 @@ export function reader(module) {
 	};
 }
 
+// kwadrat's reader, once load() has compiled its MODULE: before, it reads
+// no field.
+export let read = () => ({ fields: [], stop: null });
+export function load(module) {
+	read = reader(module);
+}
+
 const scratch = new DataView(new ArrayBuffer(4));
 
 // The number whose binary32 bits are BITS.
