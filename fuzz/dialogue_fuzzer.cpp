@@ -2,7 +2,7 @@
 // prompt, the echo, exactly one outcome and the closing line, echo the
 // numbers that the read takes from those bytes, and give the same output
 // every time for the same bytes.
-#include <cmath>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "messages.h"
 #include "reading.h"
 
 namespace {
@@ -44,15 +45,51 @@ broken(const char *why, const std::string &text)
 	std::abort();
 }
 
-// Reads one line of the dialogue: literal text and numbers as "%.Nf" prints them.
-class line_reader {
+// Whether TEXT, from AT on, reads as FORMAT prints: its literal text, and
+// for each %[width][.N]f a number with N decimals (six where none is given),
+// inf or nan, signed but never -nan.  AT is left past what was read.
+class format_reader {
 public:
-	explicit line_reader(const std::string &line) : line_(line) {}
+	explicit format_reader(const std::string &text) : text_(text) {}
 
-	bool text(const char *literal)
+	bool read(const char *format)
 	{
-		const std::size_t n = std::strlen(literal);
-		if (line_.compare(at_, n, literal) != 0)
+		while (*format != '\0') {
+			if (*format != '%') {
+				if (!literal(*format++))
+					return false;
+				continue;
+			}
+			format++;
+			while (std::isdigit(static_cast<unsigned char>(*format)))
+				format++;
+			int decimals = 6;
+			if (*format == '.') {
+				decimals = 0;
+				while (std::isdigit(static_cast<unsigned char>(*++format)))
+					decimals = decimals * 10 + (*format - '0');
+			}
+			if (*format++ != 'f' || !number(decimals))
+				return false;
+		}
+		return true;
+	}
+
+	bool done() const { return at_ == text_.size(); }
+
+private:
+	bool literal(char c)
+	{
+		if (at_ >= text_.size() || text_[at_] != c)
+			return false;
+		at_++;
+		return true;
+	}
+
+	bool word(const char *w)
+	{
+		const std::size_t n = std::strlen(w);
+		if (text_.compare(at_, n, w) != 0)
 			return false;
 		at_ += n;
 		return true;
@@ -60,30 +97,27 @@ public:
 
 	bool number(int decimals)
 	{
-		const bool negative = text("-");
-		if (text("inf"))
+		const bool negative = literal('-');
+		if (word("inf"))
 			return true;
-		if (text("nan"))
+		if (word("nan"))
 			return !negative;	/* never -nan */
 		if (!digits(1))
 			return false;
 		while (digits(1)) {
 		}
-		return text(".") && digits(decimals) && !digits(1);
+		return literal('.') && digits(decimals) && !digits(1);
 	}
 
-	bool done() const { return at_ == line_.size(); }
-
-private:
 	bool digits(int n)
 	{
 		for (int i = 0; i < n; i++, at_++)
-			if (at_ >= line_.size() || line_[at_] < '0' || line_[at_] > '9')
+			if (at_ >= text_.size() || text_[at_] < '0' || text_[at_] > '9')
 				return false;
 		return true;
 	}
 
-	const std::string &line_;
+	const std::string &text_;
 	std::size_t at_ = 0;
 };
 
@@ -97,7 +131,7 @@ struct typed_bytes {
 	void unget(int) { at--; }
 };
 
-// The echo of the numbers the read gives the bytes, in the echo's formats.
+// The echo of the numbers the read gives the bytes, as the dialogue prints it.
 std::string
 echo_of(const std::uint8_t *data, std::size_t size)
 {
@@ -106,59 +140,32 @@ echo_of(const std::uint8_t *data, std::size_t size)
 		x = std::numeric_limits<float>::quiet_NaN();
 	typed_bytes typed{data, size};
 	read_numbers(typed, fields, 3);
-	double shown[3];
-	for (int i = 0; i < 3; i++)
-		shown[i] = std::isnan(fields[i]) ? std::fabs(fields[i]) : fields[i];
 	char line[256];
-	std::snprintf(line, sizeof line, "a wiec szukasz %.2fx^2+%.2fx+%2f", shown[0], shown[1], shown[2]);
+	std::snprintf(line, sizeof line, KWADRAT_ECHO,
+	    shown(fields[0]), shown(fields[1]), shown(fields[2]));
 	return line;
 }
 
+// The prompt, the echo, one outcome and the closing line, nothing else.
 void
 check_shape(const std::string &text)
 {
-	if (text.empty() || text.back() != '\n')
-		broken("output does not end with a newline", text);
-	std::vector<std::string> lines;
-	for (std::size_t from = 0, to; from < text.size(); from = to + 1) {
-		to = text.find('\n', from);
-		lines.push_back(text.substr(from, to - from));
+	static const std::vector<std::vector<const char *>> outcomes = {
+		{KWADRAT_NO_EQUATION},
+		{KWADRAT_COMPLEX, KWADRAT_COMPLEX_ROOTS},
+		{KWADRAT_LINEAR, KWADRAT_LINEAR_ROOT},
+		{KWADRAT_ONE_ROOT},
+		{KWADRAT_TWO_ROOTS},
+	};
+	for (const auto &outcome : outcomes) {
+		format_reader printed(text);
+		bool ok = printed.read(KWADRAT_PROMPT) && printed.read(KWADRAT_ECHO);
+		for (const char *line : outcome)
+			ok = ok && printed.read(line);
+		if (ok && printed.read(KWADRAT_CLOSING) && printed.done())
+			return;
 	}
-
-	if (lines.size() < 4 || lines.size() > 5)
-		broken("not four or five lines", text);
-	if (lines.front() != "podaj mi swoje 3 wspolczynniki")
-		broken("no prompt first", text);
-	if (lines.back() != "i tyle dobranoc")
-		broken("no closing line last", text);
-
-	line_reader echo(lines[1]);
-	if (!(echo.text("a wiec szukasz ") && echo.number(2) && echo.text("x^2+") &&
-	    echo.number(2) && echo.text("x+") && echo.number(6) && echo.done()))
-		broken("no echo of the equation", text);
-
-	line_reader first(lines[2]);
-	if (lines.size() == 4) {
-		bool ok = lines[2] == "nieoznaczonosc detected fr fr";
-		if (!ok && first.text("to takie smieszne z jednym punktem kolo x "))
-			ok = first.number(6) && first.done();
-		else if (!ok && first.text("wyjdzie przyjemne "))
-			ok = first.number(6) && first.text(" i ") && first.number(6) && first.done();
-		if (!ok)
-			broken("no one-line outcome", text);
-		return;
-	}
-	line_reader second(lines[3]);
-	bool ok = false;
-	if (lines[2] == "dude to sie sprzeczy")
-		ok = second.text("ale co mi tam wyszlo ") && second.number(2) &&
-		    second.text("+") && second.number(2) && second.text("i i ") &&
-		    second.number(2) && second.text("+") && second.number(2) &&
-		    second.text("i") && second.done();
-	else if (lines[2] == "to taka kreska linijka jest")
-		ok = second.text("a zeruje sie na ") && second.number(6) && second.done();
-	if (!ok)
-		broken("no two-line outcome", text);
+	broken("not the prompt, the echo, one outcome and the closing line", text);
 }
 
 } // namespace
@@ -169,7 +176,7 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	const std::string text = converse(data, size);
 	check_shape(text);
 	const std::size_t echo = text.find('\n') + 1;
-	if (text.compare(echo, text.find('\n', echo) - echo, echo_of(data, size)) != 0)
+	if (text.compare(echo, text.find('\n', echo) + 1 - echo, echo_of(data, size)) != 0)
 		broken("the echo is not of the numbers read", text);
 	if (converse(data, size) != text)
 		broken("a second run printed something else", text);

@@ -1,6 +1,7 @@
 #include "exact_fp.h"
 
 #include "dialogue.h"
+#include "messages.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -13,11 +14,8 @@
 #include "reading.h"
 #include "roots.h"
 
-/*
- * The C library shows a NaN whose sign bit is set as -nan; every NaN reads nan.
- * On the representation, like the comparisons.
- */
-static double
+/* On the representation, like the comparisons. */
+double
 shown(double x)
 {
 	std::uint64_t bits = bit_cast<std::uint64_t>(x);
@@ -68,36 +66,32 @@ dialogue(std::FILE *in, std::FILE *out)
 	for (float &x : coefficients)
 		x = std::numeric_limits<float>::quiet_NaN();
 
-	std::fputs("podaj mi swoje 3 wspolczynniki\n", out);
+	std::fputs(KWADRAT_PROMPT, out);
 	std::fflush(out);	/* a driver on a pipe waits for the prompt */
 	typed_stream typed{in};
 	read_numbers(typed, coefficients, 3);
 	if (std::ferror(in))
 		return false;
 	const float a = coefficients[0], b = coefficients[1], c = coefficients[2];
-	/* %2f, not %.2f: c is echoed with six decimals, a and b with two. */
-	std::fprintf(out, "a wiec szukasz %.2fx^2+%.2fx+%2f\n",
-	    shown(a), shown(b), shown(c));
+	std::fprintf(out, KWADRAT_ECHO, shown(a), shown(b), shown(c));
 
 	if (is_zero(a) && is_zero(b)) {
-		std::fputs("nieoznaczonosc detected fr fr\n", out);
+		std::fputs(KWADRAT_NO_EQUATION, out);
 	} else if (const float D = discriminant(a, b, c); is_below_zero(D)) {
 		const complex_roots z = complex_pair(a, b, D);
-		std::fputs("dude to sie sprzeczy\n", out);
-		std::fprintf(out, "ale co mi tam wyszlo %.2f+%.2fi i %.2f+%.2fi\n",
+		std::fputs(KWADRAT_COMPLEX, out);
+		std::fprintf(out, KWADRAT_COMPLEX_ROOTS,
 		    shown(z.r1), shown(z.i1), shown(z.r2), shown(z.i2));
 	} else if (is_zero(a)) {
-		std::fputs("to taka kreska linijka jest\n", out);
-		std::fprintf(out, "a zeruje sie na %f\n", shown(linear_root(b, c)));
+		std::fputs(KWADRAT_LINEAR, out);
+		std::fprintf(out, KWADRAT_LINEAR_ROOT, shown(linear_root(b, c)));
 	} else {
 		const real_roots x = real_pair(a, b, D);
 		if (equal(x.x1, x.x2))
-			std::fprintf(out, "to takie smieszne z jednym punktem kolo x %f\n",
-			    shown(x.x1));
+			std::fprintf(out, KWADRAT_ONE_ROOT, shown(x.x1));
 		else
-			std::fprintf(out, "wyjdzie przyjemne %f i %f\n",
-			    shown(x.x1), shown(x.x2));
+			std::fprintf(out, KWADRAT_TWO_ROOTS, shown(x.x1), shown(x.x2));
 	}
-	std::fputs("i tyle dobranoc\n", out);
+	std::fputs(KWADRAT_CLOSING, out);
 	return true;
 }

@@ -10,4 +10,10 @@
  */
 bool dialogue(std::FILE *in, std::FILE *out);
 
+/*
+ * X as the dialogue shows it: the C library writes a NaN whose sign bit is
+ * set as -nan, and every NaN is to read nan.
+ */
+double shown(double x);
+
 #endif
