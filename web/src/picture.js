@@ -36,9 +36,10 @@ function sheetOf(width, char, view) {
 		differs: false, rounded: false };
 }
 
-// What kwadrat prints: its echo of the coefficients and each outcome.
+// What kwadrat prints: its echo of the coefficients and each outcome (the
+// page's tests read the output by these too).
 const printedNumber = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
-const lines = {
+export const lines = {
 	echo: new RegExp(String.raw`^a wiec szukasz (${printedNumber})x\^2\+(${printedNumber})x\+(${printedNumber})$`, 'm'),
 	none: /^nieoznaczonosc detected fr fr$/m,
 	two: new RegExp(String.raw`^wyjdzie przyjemne (${printedNumber}) i (${printedNumber})$`, 'm'),

@@ -26,7 +26,7 @@ import { inflateSync } from 'node:zlib';
 import {
 	PROMPT, chosenBrowsers, guardedPage, launch, pageUrl, readCases, required, settled,
 } from './browsers.mjs';
-import { distance } from '../src/picture.js';
+import { distance, lines as printedLines } from '../src/picture.js';
 
 const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pageFile = required('KWADRAT_PAGE');
@@ -50,21 +50,17 @@ function consoleRun(typed) {
 	return run.stdout;
 }
 
-// --- what kwadrat printed, read here independently of the page --------------
+// --- what kwadrat printed, read by the page's own patterns ----------------------
 
-const number = String.raw`-?(?:\d+(?:\.\d+)?|inf|nan)`;
 function printedRoots(output) {
 	let m;
-	if (/^nieoznaczonosc detected fr fr$/m.test(output))
+	if (printedLines.none.test(output))
 		return { outcome: 'none', roots: [] };
-	if ((m = new RegExp(String.raw`^ale co mi tam wyszlo (${number})\+(${number})i i (${number})\+(${number})i$`, 'm').exec(output)))
+	if ((m = printedLines.complex.exec(output)))
 		return { outcome: 'complex', roots: [`${m[1]}+${m[2]}i`, `${m[3]}+${m[4]}i`], parts: [[m[1], m[2]], [m[3], m[4]]] };
-	if ((m = new RegExp(String.raw`^wyjdzie przyjemne (${number}) i (${number})$`, 'm').exec(output)))
-		return { outcome: 'two', roots: [m[1], m[2]], parts: [[m[1]], [m[2]]] };
-	if ((m = new RegExp(String.raw`^to takie smieszne z jednym punktem kolo x (${number})$`, 'm').exec(output)))
-		return { outcome: 'one', roots: [m[1]], parts: [[m[1]]] };
-	if ((m = new RegExp(String.raw`^a zeruje sie na (${number})$`, 'm').exec(output)))
-		return { outcome: 'line', roots: [m[1]], parts: [[m[1]]] };
+	for (const outcome of ['two', 'one', 'line'])
+		if ((m = printedLines[outcome].exec(output)))
+			return { outcome, roots: m.slice(1), parts: m.slice(1).map((root) => [root]) };
 	throw new Error(`no outcome in ${output}`);
 }
 const drawable = (printed) => !/inf|nan/.test(printed);
@@ -193,7 +189,7 @@ async function checkPicture(page, expected) {
 		assert.ok(picture.words.includes(root), `the picture's words "${picture.words}" leave out ${root}`);
 	// 0 = 0 holds for every x; c = 0 with c not 0 for none.
 	if (outcome === 'none') {
-		const c = /\+([^+]+)$/.exec(expected.split('\n').find((line) => line.startsWith('a wiec szukasz ')))[1];
+		const c = printedLines.echo.exec(expected)[3];
 		assert.match(picture.words, Number(c) === 0 ? /kazde x jest rozwiazaniem/ : /zadne x nie jest rozwiazaniem/);
 	}
 	if (outcome === 'none' || !plotted) {
