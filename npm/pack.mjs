@@ -7,7 +7,7 @@
 // JavaScript, for the same bytes whichever zlib node has (NodeSource's node
 // and Debian's compress differently) and on every processor.
 //
-//   node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES
+//   node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES MANUAL DESCRIPTION
 //
 // VERSION is the package's (1.0.0), the tarball DESTINATION/kwadrat-VERSION.tgz;
 // NODE_MODULES is where `npm ci` put package-lock.json's packages.
@@ -18,9 +18,9 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 
-const [wasm, version, stage, destination, npm, modules, notices] = process.argv.slice(2);
-if (notices === undefined) {
-	console.error('usage: node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES');
+const [wasm, version, stage, destination, npm, modules, notices, manual, description] = process.argv.slice(2);
+if (description === undefined) {
+	console.error('usage: node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES MANUAL DESCRIPTION');
 	process.exit(2);
 }
 const { gzipSync } = createRequire(resolve(modules, 'kwadrat-npm.cjs'))('fflate');
@@ -33,16 +33,19 @@ if (expression.status !== 0 || expression.stdout.trim() === '') {
 	process.exit(1);
 }
 
-// package.json leaves two fields to the build: the version, which is the
-// project's (CMakeLists.txt), and the licence, the SPDX expression of
-// kwadrat's own and of all that kwadrat.wasm links, which the build's
-// libraries decide.
+// package.json leaves three fields to the build: the version and the
+// description, which are the project's (CMakeLists.txt), and the licence,
+// the SPDX expression of kwadrat's own and of all that kwadrat.wasm links,
+// which the build's libraries decide.
 const { name, ...fields } = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8'));
-for (const filled of ['version', 'license']) {
+for (const filled of ['version', 'description', 'license']) {
 	if (filled in fields)
 		throw new Error(`package.json gives a ${filled}, which the build fills in`);
 }
-const manifest = { name, version, ...fields, license: expression.stdout.trim() };
+const manifest = {
+	name, version, description: `${description}: the kwadrat console program, its WebAssembly build run under node's WASI`,
+	...fields, license: expression.stdout.trim(),
+};
 
 rmSync(stage, { recursive: true, force: true });
 mkdirSync(join(stage, 'bin'), { recursive: true });
@@ -57,7 +60,7 @@ put(join(here, 'bin', 'kwadrat.mjs'), 'bin/kwadrat.mjs', 0o755);
 put(join(here, 'bin', 'inherited.sh'), 'bin/inherited.sh');
 put(join(here, 'wasi-run.mjs'), 'wasi-run.mjs');
 put(wasm, 'kwadrat.wasm');
-put(join(top, 'man', 'kwadrat.1'), 'kwadrat.1');
+put(manual, 'kwadrat.1');
 put(join(here, 'README.md'), 'README.md');
 put(join(top, 'LICENSE'), 'LICENSE');
 put(notices, 'THIRD-PARTY-NOTICES');

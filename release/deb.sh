@@ -11,6 +11,7 @@
 #   STRIP         the target's strip
 #   READELF       the target's readelf
 #   VERSION       the package's version
+#   DESCRIPTION   its one-line description
 #   MAINTAINER    its Maintainer field
 #
 # Debian's own tools make the package's control file: dpkg-shlibdeps its
@@ -31,7 +32,7 @@ rm -rf "$root"
 mkdir -p "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$doc"
 cp "$DEB_PROGRAM" "$root/usr/bin/kwadrat"
 "$STRIP" --remove-section=.comment "$root/usr/bin/kwadrat"
-gzip -9n <"$src/man/kwadrat.1" >"$root/usr/share/man/man1/kwadrat.1.gz"
+gzip -9n <"$build/kwadrat.1" >"$root/usr/share/man/man1/kwadrat.1.gz"
 
 {
 	echo 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
@@ -118,7 +119,7 @@ Package: kwadrat
 Architecture: any
 Multi-Arch: foreign
 Depends: \${shlibs:Depends}
-Description: solves one quadratic equation a*x^2 + b*x + c = 0
+Description: $DESCRIPTION
  kwadrat asks for the three coefficients in colloquial Polish, reads them
  from standard input, echoes the equation and tells which case it is: no
  equation at all, a complex-conjugate pair, a line, or real roots. Every
