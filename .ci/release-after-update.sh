@@ -24,7 +24,7 @@ installed() {
 rm -rf "$dir"
 mkdir -p "$dir"
 publisher='kwadrat CI test release never published <ci-test@kwadrat.invalid>'
-cmake -S . -B "$dir/build" -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
+cmake -S . -B "$dir/build" -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
     -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" >"$dir/release.log" 2>&1 &&
     sh release/release.sh -p "$dir/build" >>"$dir/release.log" 2>&1 ||
     { cat "$dir/release.log"; fail "the release cannot be made in the point release's root"; }

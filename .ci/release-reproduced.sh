@@ -42,7 +42,7 @@ git clone -q . "$again/src"
 (
 	cd "$again/src"
 	reprotest --no-diffoscope --store-dir="$again/store" --variations="$variations" \
-	    'cmake -S . -B build -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build --target artifacts' \
+	    'cmake -S . -B build -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build --target artifacts' \
 	    'build/*.tar.gz build/*.deb'
 ) >"$again/reprotest.log" 2>&1 || { cat "$again/reprotest.log"; fail "reprotest finds the artifacts unreproducible"; }
 sed -n '/^Reproduction successful/,$p' "$again/reprotest.log"

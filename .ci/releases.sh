@@ -39,7 +39,7 @@ released() {
 	rm -rf "$dir"
 	toolchain=
 	[ "$1" = - ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake
-	cmake -S . -B "$dir" $toolchain -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
+	cmake -S . -B "$dir" $toolchain -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
 	    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" &&
 	    cmake --build "$dir" --target release || return 1
 	sh .ci/release-archive.sh "$dir" || return 1

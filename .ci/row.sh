@@ -113,7 +113,7 @@ platform() {
 	local args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 	[ "$toolchain" = - ] || args+=("-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$toolchain.cmake")
 	# The suite on the program the release archive holds.
-	args+=(-DKWADRAT_STATIC=ON)
+	args+=(-DKWADRAT_STATIC=ON -DKWADRAT_RELEASE=ON)
 	if [ "$mpfr" != - ]; then
 		target_mpfr "$where" "$name" "$mpfr" "$toolchain" "$dir"
 		args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$dir/mpfr")

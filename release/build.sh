@@ -29,6 +29,6 @@ in_root() {
 	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C SOURCE_DATE_EPOCH="$epoch" KWADRAT_COMMIT="$commit" \
 	    ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@")
 }
-{ in_root cmake -S . -B build-release "$@" -DKWADRAT_TESTS=OFF &&
+{ in_root cmake -S . -B build-release "$@" -DKWADRAT_RELEASE=ON -DKWADRAT_TESTS=OFF &&
     in_root cmake --build build-release --target artifacts; } >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; fail "the release's artifacts cannot be made in $root"; }
