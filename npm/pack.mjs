@@ -1,7 +1,7 @@
 // Makes the npm package kwadrat with `npm pack`: a folder holding this
-// folder's package.json, bin/kwadrat, bin/kwadrat.mjs, wasi-run.mjs and
-// README.md, the build's kwadrat.wasm, the manual, the licence and the
-// notice of what kwadrat.wasm links, every file with fixed modes, so that
+// folder's package.json and README.md, the files its "files" names (this
+// folder's, or the build's kwadrat.wasm, the manual and the notice of what
+// kwadrat.wasm links), and the licence, every file with fixed modes, so that
 // the same inputs make the same tarball whatever the umask, folder or clock
 // (npm stores a fixed time and no owner).  npm's tar is compressed again by fflate, pure
 // JavaScript, for the same bytes whichever zlib node has (NodeSource's node
@@ -12,7 +12,9 @@
 // VERSION is the package's (1.0.0), the tarball DESTINATION/kwadrat-VERSION.tgz;
 // NODE_MODULES is where `npm ci` put package-lock.json's packages.
 import { spawnSync } from 'node:child_process';
-import { chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import {
+	chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync,
+} from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -48,23 +50,25 @@ const manifest = {
 };
 
 rmSync(stage, { recursive: true, force: true });
-mkdirSync(join(stage, 'bin'), { recursive: true });
+mkdirSync(stage, { recursive: true });
 const put = (from, to, mode = 0o644) => {
+	for (let folder = dirname(to); folder !== '.'; folder = dirname(folder)) {
+		mkdirSync(join(stage, folder), { recursive: true });
+		chmodSync(join(stage, folder), 0o755);
+	}
 	copyFileSync(from, join(stage, to));
 	chmodSync(join(stage, to), mode);
 };
 writeFileSync(join(stage, 'package.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 chmodSync(join(stage, 'package.json'), 0o644);
-put(join(here, 'bin', 'kwadrat'), 'bin/kwadrat', 0o755);
-put(join(here, 'bin', 'kwadrat.mjs'), 'bin/kwadrat.mjs', 0o755);
-put(join(here, 'bin', 'inherited.sh'), 'bin/inherited.sh');
-put(join(here, 'wasi-run.mjs'), 'wasi-run.mjs');
-put(wasm, 'kwadrat.wasm');
-put(manual, 'kwadrat.1');
+// A file of this folder is executable where its source is.
+const made = { 'kwadrat.wasm': wasm, 'kwadrat.1': manual, 'THIRD-PARTY-NOTICES': notices };
+for (const file of fields.files) {
+	const from = made[file] ?? join(here, file);
+	put(from, file, !(file in made) && statSync(from).mode & 0o100 ? 0o755 : 0o644);
+}
 put(join(here, 'README.md'), 'README.md');
 put(join(top, 'LICENSE'), 'LICENSE');
-put(notices, 'THIRD-PARTY-NOTICES');
-chmodSync(join(stage, 'bin'), 0o755);
 
 const tarball = join(destination, `kwadrat-${version}.tgz`);
 rmSync(tarball, { force: true });
