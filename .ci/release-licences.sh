@@ -39,10 +39,8 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 	mkdir "$unpacked"
 	case $archive in
 	*.html)
-		# Deflated in base64 in an element of its own, which web/build.mjs writes.
 		notice=$unpacked/THIRD-PARTY-NOTICES
-		node -e 'const [, text] = /id="licences-text"[^>]*>([^<]*)</.exec(require("fs").readFileSync(process.argv[1], "latin1"));
-process.stdout.write(require("zlib").inflateSync(Buffer.from(text, "base64")));' "$archive" >"$notice" ||
+		node "$src/release/notices.mjs" "$archive" >"$notice" ||
 		    fail "${archive##*/}'s licences do not inflate" ;;
 	*)
 		(cd "$unpacked" && cmake -E tar xf "$archive")

@@ -21,10 +21,10 @@
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
-import { gunzipSync, inflateRawSync, inflateSync } from 'node:zlib';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { noticeOf } from './notices.mjs';
 
 const [command, release, modules] = process.argv.slice(2);
 if (!['make', 'check'].includes(command) || modules === undefined) {
@@ -79,44 +79,6 @@ function contact(record, field, value) {
 	const [, name, email] = (value ?? '').match(/^(.+) <([^<>\s]+@[^<>\s]+)>$/) ??
 		fail(`${record} gives no ${field} "Name <address>": made by an earlier release.sh?`);
 	return { name, email };
-}
-
-// The THIRD-PARTY-NOTICES an artifact holds: in a tar.gz or the npm
-// package's .tgz, in a zip, or deflated in the page's element of its own.
-function noticeOf(file) {
-	const data = readFileSync(file);
-	if (/\.(tar\.gz|tgz)$/.test(file)) {
-		const tar = gunzipSync(data);
-		for (let at = 0; at + 512 <= tar.length;) {
-			const name = tar.toString('latin1', at, at + 100).replace(/\0.*$/s, '');
-			const size = parseInt(tar.toString('latin1', at + 124, at + 136).replace(/\0.*$/s, '').trim() || '0', 8);
-			if (name === '')
-				break;
-			if (name.endsWith('/THIRD-PARTY-NOTICES'))
-				return tar.toString('utf8', at + 512, at + 512 + size);
-			at += 512 + Math.ceil(size / 512) * 512;
-		}
-	} else if (file.endsWith('.zip')) {
-		const end = data.lastIndexOf(Buffer.from('PK\x05\x06', 'latin1'));
-		let at = data.readUInt32LE(end + 16);
-		for (let n = data.readUInt16LE(end + 10); n > 0; n--) {
-			const [method, packed, nameLength, extra, comment, local] = [data.readUInt16LE(at + 10),
-				data.readUInt32LE(at + 20), data.readUInt16LE(at + 28), data.readUInt16LE(at + 30),
-				data.readUInt16LE(at + 32), data.readUInt32LE(at + 42)];
-			const name = data.toString('utf8', at + 46, at + 46 + nameLength);
-			if (name.endsWith('THIRD-PARTY-NOTICES')) {
-				const start = local + 30 + data.readUInt16LE(local + 26) + data.readUInt16LE(local + 28);
-				const body = data.subarray(start, start + packed);
-				return (method === 8 ? inflateRawSync(body) : body).toString('utf8');
-			}
-			at += 46 + nameLength + extra + comment;
-		}
-	} else if (file.endsWith('.html')) {
-		const [, text] = /id="licences-text"[^>]*>([^<]*)</.exec(data.toString('latin1')) ?? [];
-		if (text !== undefined)
-			return inflateSync(Buffer.from(text, 'base64')).toString('utf8');
-	}
-	fail(`${file} holds no THIRD-PARTY-NOTICES`);
 }
 
 // The text of the licence ID that a Debian package's copyright file, as a
@@ -259,7 +221,8 @@ function make() {
 	// component's licence: from the package's copyright file, as the notice of
 	// the artifact holding it has it.
 	for (const [component, artifact] of licenceTexts) {
-		const notice = noticeOf(join(release, artifact));
+		const notice = noticeOf(join(release, artifact))?.toString('utf8') ??
+		    fail(`${artifact} holds no THIRD-PARTY-NOTICES`);
 		component.evidence = {
 			licenses: component.licenses[0].expression.match(/LicenseRef-[A-Za-z0-9.-]+/g).map((id) => ({
 				license: { name: id, text: { contentType: 'text/plain', content: licenceText(notice, component.name, id) } },

@@ -26,6 +26,7 @@ import { inflateSync } from 'node:zlib';
 import {
 	PROMPT, chosenBrowsers, guardedPage, launch, pageUrl, readCases, required, settled,
 } from './browsers.mjs';
+import { noticeOf } from '../../release/notices.mjs';
 import { distance, lines as printedLines } from '../src/picture.js';
 
 const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -295,8 +296,7 @@ const licences = Buffer.concat([
 test('the page is at most 72 kB, and its licences inflate to the notice byte for byte', () => {
 	const html = readFileSync(pageFile);
 	assert.ok(html.length <= 72 * 1024, `the page is ${html.length} bytes`);
-	const [, embedded] = /<script type="application\/octet-stream" id="licences-text"[^>]*>([^<]*)<\/script>/.exec(html);
-	assert.ok(inflateSync(Buffer.from(embedded, 'base64')).equals(licences), 'the page holds other licences');
+	assert.ok(noticeOf(pageFile)?.equals(licences), 'the page holds other licences');
 });
 
 test('the page ships kwadrat.wasm without debug sections or names', () => {
