@@ -73,55 +73,64 @@ function watch() {
 	}, true);
 }
 
+// The least WASI kwadrat.wasm needs: STDIN's bytes read, what it writes
+// handed to WRITE as text, its exit thrown as EXIT, on the memory MEMORY()
+// gives once it is instantiated.  The bare runs and the bare page take its
+// source into the page as it is.
+function leastWasi(stdin, memory, write, exit) {
+	let offset = 0;
+	const decoder = new TextDecoder();
+	const view = () => new DataView(memory().buffer);
+	return {
+		fd_write(fd, iovs, count, nwritten) {
+			let total = 0;
+			for (let i = 0; i < count; i++) {
+				const base = view().getUint32(iovs + 8 * i, true);
+				const length = view().getUint32(iovs + 8 * i + 4, true);
+				write(decoder.decode(new Uint8Array(memory().buffer, base, length)));
+				total += length;
+			}
+			view().setUint32(nwritten, total, true);
+			return 0;
+		},
+		fd_read(fd, iovs, count, nread) {
+			let total = 0;
+			for (let i = 0; i < count; i++) {
+				const base = view().getUint32(iovs + 8 * i, true);
+				const length = view().getUint32(iovs + 8 * i + 4, true);
+				const data = stdin.subarray(offset, offset + length);
+				new Uint8Array(memory().buffer, base, data.length).set(data);
+				offset += data.length;
+				total += data.length;
+				if (data.length < length)
+					break;
+			}
+			view().setUint32(nread, total, true);
+			return 0;
+		},
+		fd_fdstat_get(fd, stat) {
+			new Uint8Array(memory().buffer, stat, 24).fill(0);
+			view().setUint8(stat, 2);
+			return 0;
+		},
+		fd_seek: () => 70,
+		fd_close: () => 0,
+		proc_exit: () => { throw exit; },
+	};
+}
+
 // kwadrat.wasm instantiated from its bytes (or, COMPILED, from the module
 // compiled once) and run on "1 -3 2\n" with the least WASI it needs: the
-// mean milliseconds of TIMES runs, the clock here telling only tenths.
+// mean milliseconds of TIMES runs, the clock here telling only tenths.  Run
+// in a page, with leastWasi's source before it (bareIn).
 async function bare(base64, compiled, times = 50) {
 	const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 	const stdin = new TextEncoder().encode('1 -3 2\n');
 	const run = async (source) => {
 		let memory;
-		let offset = 0;
 		let written = '';
-		const decoder = new TextDecoder();
-		const view = () => new DataView(memory.buffer);
 		const exit = new Error('exit');
-		const wasi = {
-			fd_write(fd, iovs, count, nwritten) {
-				let total = 0;
-				for (let i = 0; i < count; i++) {
-					const base = view().getUint32(iovs + 8 * i, true);
-					const length = view().getUint32(iovs + 8 * i + 4, true);
-					written += decoder.decode(new Uint8Array(memory.buffer, base, length));
-					total += length;
-				}
-				view().setUint32(nwritten, total, true);
-				return 0;
-			},
-			fd_read(fd, iovs, count, nread) {
-				let total = 0;
-				for (let i = 0; i < count; i++) {
-					const base = view().getUint32(iovs + 8 * i, true);
-					const length = view().getUint32(iovs + 8 * i + 4, true);
-					const data = stdin.subarray(offset, offset + length);
-					new Uint8Array(memory.buffer, base, data.length).set(data);
-					offset += data.length;
-					total += data.length;
-					if (data.length < length)
-						break;
-				}
-				view().setUint32(nread, total, true);
-				return 0;
-			},
-			fd_fdstat_get(fd, stat) {
-				new Uint8Array(memory.buffer, stat, 24).fill(0);
-				view().setUint8(stat, 2);
-				return 0;
-			},
-			fd_seek: () => 70,
-			fd_close: () => 0,
-			proc_exit: () => { throw exit; },
-		};
+		const wasi = leastWasi(stdin, () => memory, (text) => { written += text; }, exit);
 		const started = performance.now();
 		const made = await WebAssembly.instantiate(source, { wasi_snapshot_preview1: wasi });
 		const instance = made.instance ?? made;
@@ -144,6 +153,8 @@ async function bare(base64, compiled, times = 50) {
 		total += await run(source);
 	return total / times;
 }
+const bareIn = (page, base64, compiled) =>
+	page.evaluate(`${leastWasi}\n(${bare})(${JSON.stringify(base64)}, ${compiled})`);
 
 // A bare page: kwadrat.wasm in base64, compiled once and run with the least
 // WASI there is on nothing typed as it opens, then on each line typed and
@@ -152,37 +163,15 @@ function barePage(base64) {
 	return `<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title></head><body><div id="log"></div>
 <input id="line" autofocus>
 <script type="module">
+${leastWasi}
 const bytes = Uint8Array.from(atob(${JSON.stringify(base64)}), (c) => c.charCodeAt(0));
 const module = await WebAssembly.compile(bytes);
 async function run(typed) {
-	const stdin = new TextEncoder().encode(typed);
-	let memory; let written = ''; let offset = 0;
-	const view = () => new DataView(memory.buffer);
+	let memory;
+	let written = '';
 	const exit = new Error('exit');
-	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: {
-		fd_write(fd, iovs, count, nwritten) {
-			let total = 0;
-			for (let i = 0; i < count; i++) {
-				const base = view().getUint32(iovs + 8 * i, true);
-				const length = view().getUint32(iovs + 8 * i + 4, true);
-				written += new TextDecoder().decode(new Uint8Array(memory.buffer, base, length));
-				total += length;
-			}
-			view().setUint32(nwritten, total, true);
-			return 0;
-		},
-		fd_read(fd, iovs, count, nread) {
-			const base = view().getUint32(iovs, true);
-			const length = view().getUint32(iovs + 4, true);
-			const data = stdin.subarray(offset, offset + length);
-			new Uint8Array(memory.buffer, base, data.length).set(data);
-			offset += data.length;
-			view().setUint32(nread, data.length, true);
-			return 0;
-		},
-		fd_fdstat_get(fd, stat) { new Uint8Array(memory.buffer, stat, 24).fill(0); view().setUint8(stat, 2); return 0; },
-		fd_seek: () => 70, fd_close: () => 0, proc_exit: () => { throw exit; },
-	} });
+	const wasi = leastWasi(new TextEncoder().encode(typed), () => memory, (text) => { written += text; }, exit);
+	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi });
 	memory = instance.exports.memory;
 	try { instance.exports._start(); } catch (error) { if (error !== exit) throw error; }
 	const shown = document.createElement('pre');
@@ -256,8 +245,8 @@ try {
 		const { page, times } = await timed(browser, url, () => window.kwadratTimes.pictures[0]?.at !== undefined &&
 			window.kwadratTimes.answers[0]?.at !== undefined);
 		// In the same browser, the same page: the bare runs.
-		const full = await page.evaluate(bare, wasm64, false);
-		const instanceOnly = await page.evaluate(bare, wasm64, true);
+		const full = await bareIn(page, wasm64, false);
+		const instanceOnly = await bareIn(page, wasm64, true);
 		// The first of each is a warm-up.
 		if (i > 0) {
 			bareOpening.push(barely.times.prompt.at);
