@@ -5,13 +5,16 @@
 // least WASI it needs, and a bare instantiate-and-run in the same browser.
 //
 //   KWADRAT_PAGE=... KWADRAT_WASM=... KWADRAT_MODULES=... node bench/web.mjs [RUNS]
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { guardedPage, launch, pageUrl, required, settled } from '../web/test/browsers.mjs';
 
 const pageFile = required('KWADRAT_PAGE');
-const wasm = readFileSync(required('KWADRAT_WASM'));
+const wasmFile = required('KWADRAT_WASM');
+const wasm = readFileSync(wasmFile);
 const runs = Number(process.argv[2] ?? 75);
 const url = pageUrl(pageFile);
 
@@ -120,10 +123,11 @@ function leastWasi(stdin, memory, write, exit) {
 }
 
 // kwadrat.wasm instantiated from its bytes (or, COMPILED, from the module
-// compiled once) and run on "1 -3 2\n" with the least WASI it needs: the
-// mean milliseconds of TIMES runs, the clock here telling only tenths.  Run
-// in a page, with leastWasi's source before it (bareIn).
-async function bare(base64, compiled, times = 50) {
+// compiled once) and run on "1 -3 2\n" with the least WASI it needs, each
+// run to print EXPECTED: the mean milliseconds of TIMES runs, the clock here
+// telling only tenths.  Run in a page, with leastWasi's source before it
+// (bareIn).
+async function bare(base64, compiled, expected, times = 50) {
 	const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 	const stdin = new TextEncoder().encode('1 -3 2\n');
 	const run = async (source) => {
@@ -142,8 +146,8 @@ async function bare(base64, compiled, times = 50) {
 				throw error;
 		}
 		const took = performance.now() - started;
-		if (!written.includes('wyjdzie przyjemne 1.000000 i 2.000000'))
-			throw new Error(`the bare run printed ${written}`);
+		if (written !== expected)
+			throw new Error(`the bare run printed ${written}, not ${expected}`);
 		return took;
 	};
 	const source = compiled ? await WebAssembly.compile(bytes) : bytes;
@@ -153,8 +157,11 @@ async function bare(base64, compiled, times = 50) {
 		total += await run(source);
 	return total / times;
 }
+// What the console prints for "1 -3 2": the same kwadrat.wasm under node.
+const expected = execFileSync('sh', [join(dirname(fileURLToPath(import.meta.url)), '..', 'cmake', 'wasi-run.sh'), wasmFile],
+	{ input: '1 -3 2\n', encoding: 'utf8' });
 const bareIn = (page, base64, compiled) =>
-	page.evaluate(`${leastWasi}\n(${bare})(${JSON.stringify(base64)}, ${compiled})`);
+	page.evaluate(`${leastWasi}\n(${bare})(${JSON.stringify(base64)}, ${compiled}, ${JSON.stringify(expected)})`);
 
 // A bare page: kwadrat.wasm in base64, compiled once and run with the least
 // WASI there is on nothing typed as it opens, then on each line typed and
