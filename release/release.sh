@@ -47,7 +47,7 @@ unrecordable=$(listed unrecordable)
 listed option | sh "$here/cmake-options.sh" >/dev/null ||
     fail "a rebuild would refuse the build's settings: configure it with those release/cmake-options.table takes"
 toolchain=$(listed toolchain)
-packages=$(awk -f "$here/targets.awk" "$here/targets" | awk -v t="${toolchain:--}" '$2 == t { print $8; exit }' | tr , ' ')
+packages=$(awk -f "$here/targets.awk" "$here/targets" | awk -v t="${toolchain:--}" '$2 == t { print $7; exit }' | tr , ' ')
 [ -n "$packages" ] || fail "release/targets has no line for the toolchain ${toolchain:--}: add what its root needs"
 commit=$(sh "$here/checkout.sh" "$src" commit) ||
     fail "$src is no git checkout of its own: a release is made from a commit of one"

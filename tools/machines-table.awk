@@ -38,24 +38,24 @@ BEGIN {
 	}
 	row = "`" $1 "`"
 	options = ""
-	for (i = 10; i <= NF; i++)
+	for (i = 9; i <= NF; i++)
 		options = options (options == "" ? "" : " ") $i
 	if (options != "")
 		row = row ", `" options "`"
-	if ($6 == "-")
+	if ($5 == "-")
 		where = "by CI's other rows"
-	else if ($6 == "host")
+	else if ($5 == "host")
 		where = "yes"
-	else if (split($6, root, "+") == 2)
+	else if (split($5, root, "+") == 2)
 		where = "in a " suite(root[1]) " root with `" root[2] "`"
 	else
-		where = "in a " suite($6) " root"
-	if ($5 == "-")
+		where = "in a " suite($5) " root"
+	if ($4 == "-")
 		mpfr = "its root's own"
-	else if ($5 == "mini-gmp")
+	else if ($4 == "mini-gmp")
 		mpfr = "over mini-gmp, built from source"
 	else
-		mpfr = "Debian's, `" $5 "`"
-	printf "| %s | %s | %s | %s | %s | %s | %s |\n", name, row, file, code($9), where, mpfr,
-	    $7 == "yes" ? "yes" : ""
+		mpfr = "Debian's, `" $4 "`"
+	printf "| %s | %s | %s | %s | %s | %s | %s |\n", name, row, file, code($8), where, mpfr,
+	    $6 == "yes" ? "yes" : ""
 }
