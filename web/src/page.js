@@ -236,18 +236,35 @@ class Equation {
 const caption = figure.querySelector('figcaption');
 let drawnFor = null;
 function shownAfter(output, typed, part) {
-	if (drawnFor) {
-		const kept = document.createElement('figure');
-		kept.className = 'kept';
-		// Text of the transcript, to be read there; no news to announce.
-		kept.setAttribute('aria-live', 'off');
-		kept.append(figure.querySelector('#graph > svg').cloneNode(true), document.createElement('figcaption'));
-		kept.lastChild.textContent = drawnFor.words;
-		drawnFor.part.append(kept);
-	}
+	if (drawnFor)
+		keep(drawnFor.words);
 	draw(graph, output, typed);
 	drawnFor = { part, words: caption.textContent };
 }
+
+// The picture shown kept with WORDS in the part of the answer it was drawn for.
+function keep(words) {
+	const kept = document.createElement('figure');
+	kept.className = 'kept';
+	// Text of the transcript, to be read there; no news to announce.
+	kept.setAttribute('aria-live', 'off');
+	kept.append(figure.querySelector('#graph > svg').cloneNode(true), document.createElement('figcaption'));
+	kept.lastChild.textContent = words;
+	drawnFor.part.append(kept);
+	return kept;
+}
+
+// On paper the newest answer has its picture, as it is shown, and its words
+// in its own part too, so that they keep to one sheet.
+let printed = null;
+addEventListener('beforeprint', () => {
+	if (drawnFor)
+		printed = keep(caption.textContent);
+});
+addEventListener('afterprint', () => {
+	printed?.remove();
+	printed = null;
+});
 
 let program;
 // kwadrat prints the same for the same input, so two runs are kept: its run
