@@ -393,9 +393,9 @@ function type(text) {
 		equation.echo(text);
 		equation.typed += text;
 		await stepped();
+		// Right after the answer, before whatever else the page says of it.
 		if (advice !== '')
-			part.insertBefore(Object.assign(document.createElement('p'), { className: 'advice', textContent: advice }),
-				part.querySelector('.kept'));
+			part.firstChild.after(Object.assign(document.createElement('p'), { className: 'advice', textContent: advice }));
 	});
 }
 
