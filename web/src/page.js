@@ -431,7 +431,7 @@ const reasons = [
 // such reads whole.
 function meant(typed, line) {
 	let fixed = line.replace(/[\u2212\u2012-\u2014]/g, '-').replace(/(\d),(\d)/g, '$1.$2')
-		.replace(/(\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)/g, (_, p, q) => String(Number((p / q).toFixed(6))));
+		.replace(/(\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)/g, (fraction, p, q) => (Number(q) === 0 ? fraction : String(Number((p / q).toFixed(6)))));
 	const terms = [...fixed.matchAll(/([+-]?)\s*(\d+(?:\.\d+)?|\.\d+)?\s*\*?\s*(x\s*\^\s*2|x\u00b2|x)?/gi)]
 		.filter(([whole]) => whole.trim() !== '');
 	if (/x/i.test(fixed) && terms.length > 1 && terms.every(([, , number, power]) => number || power) &&

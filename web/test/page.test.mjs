@@ -1264,6 +1264,8 @@ for (const name of chosenBrowsers()) {
 			const table = [
 				['1,5 -2 0,5', /^kwadrat przeczytal 1 i stanal na ",5 -2 0,5": b i c sa nan \(ulamki pisz z kropka: 1\.5 -2 0\.5\)$/],
 				['1/3 1 -1', /^kwadrat przeczytal 1 i stanal na "\/3 1 -1": b i c sa nan \(ulamek zwykly wpisz jako dziesietny: 0\.333333 1 -1\)$/],
+				['-1/2 0 2', /^kwadrat przeczytal -1 i stanal na "\/2 0 2": b i c sa nan \(ulamek zwykly wpisz jako dziesietny: -0\.5 0 2\)$/],
+				['1/0 1 1', /^kwadrat przeczytal 1 i stanal na "\/0 1 1": b i c sa nan \(ulamek zwykly wpisz jako dziesietny\)$/],
 				['2 \u22123 1', /^kwadrat przeczytal 2 i stanal na "\u22123 1": b i c sa nan \(minus to zwykly znak -: 2 -3 1\)$/],
 				['2x^2+3x+1', /^kwadrat przeczytal 2 i stanal na "x\^2\+3x\+1": b i c sa nan \(wpisz same wspolczynniki a b c, bez x i \^: 2 3 1\)$/],
 				['x^2 - 3x', /^kwadrat nie przeczytal tu liczby: stanal na "x\^2 - 3x", wiec a, b i c sa nan \(wpisz same wspolczynniki a b c, bez x i \^: 1 -3 0\)$/],
