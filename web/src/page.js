@@ -170,7 +170,8 @@ function span(className, text) {
 
 
 // One equation: one run of kwadrat, shown in its own part of the log, or of
-// CONTAINER, and once answered drawn by PICTURED.
+// CONTAINER, and once answered drawn by PICTURED.  Its part holds the run,
+// then the page's words on it, which print with it on one sheet of paper.
 class Equation {
 	constructor(container = log, pictured = shownAfter) {
 		this.pictured = pictured;
@@ -182,7 +183,10 @@ class Equation {
 		this.element = document.createElement('pre');
 		this.element.className = 'run';
 		this.element.dataset.state = 'running';
-		container.append(this.element);
+		this.part = document.createElement('article');
+		this.part.className = 'equation';
+		this.part.append(this.element);
+		container.append(this.part);
 	}
 	echo(text) {
 		if (text === '')
@@ -220,20 +224,47 @@ class Equation {
 			this.element.dataset.status = String(status);
 		// The answer and its picture in one frame.
 		if (status !== null)
-			this.pictured(this.output, this.typed, this.element);
+			this.pictured(this.output, this.typed, this.part);
 		return status !== null;
 	}
 }
 
-// The picture of RUN's answer in the figure; the picture there before it,
-// as it was left, kept small after its own answer, so that scrolling back,
-// or paper, shows each answer with its graph.
+// The picture of the answer in PART in the figure; the picture there before
+// it, as it was left, kept small with its answer's words (those of its
+// whole view) after its own answer, so that scrolling back, or paper, shows
+// each answer with its graph and what the page said of it.
+const caption = figure.querySelector('figcaption');
 let drawnFor = null;
-function shownAfter(output, typed, run) {
-	drawnFor?.after(figure.querySelector('#graph > svg').cloneNode(true));
-	drawnFor = run;
+function shownAfter(output, typed, part) {
+	if (drawnFor)
+		keep(drawnFor.words);
 	draw(graph, output, typed);
+	drawnFor = { part, words: caption.textContent };
 }
+
+// The picture shown kept with WORDS in the part of the answer it was drawn for.
+function keep(words) {
+	const kept = document.createElement('figure');
+	kept.className = 'kept';
+	// Text of the transcript, to be read there; no news to announce.
+	kept.setAttribute('aria-live', 'off');
+	kept.append(figure.querySelector('#graph > svg').cloneNode(true), document.createElement('figcaption'));
+	kept.lastChild.textContent = words;
+	drawnFor.part.append(kept);
+	return kept;
+}
+
+// On paper the newest answer has its picture, as it is shown, and its words
+// in its own part too, so that they keep to one sheet.
+let printed = null;
+addEventListener('beforeprint', () => {
+	if (drawnFor)
+		printed = keep(caption.textContent);
+});
+addEventListener('afterprint', () => {
+	printed?.remove();
+	printed = null;
+});
 
 let program;
 // kwadrat prints the same for the same input, so two runs are kept: its run
@@ -306,27 +337,40 @@ async function next() {
 		equation = new Equation();
 }
 
-// The answer, from its first line, and its picture, in the part of the page
-// that is seen (above a phone's on-screen keyboard too); where both do not
-// fit, the whole picture, its roots' labels at its foot, and the answer's
-// end above it, else the answer from its start.
+// The answer, from its first line, and its picture with the first lines of
+// its words, in the part of the page that is seen (above a phone's on-screen
+// keyboard too); where both do not fit, the whole picture, its roots' labels
+// at its foot, and its words' first lines, with the answer's end above it,
+// else the answer from its start.
 function inView(run) {
 	const seen = window.visualViewport ?? { offsetTop: 0, height: window.innerHeight };
 	const answer = run.getBoundingClientRect();
 	const picture = figure.getBoundingClientRect();
-	const top = Math.min(Math.max(answer.top, log.getBoundingClientRect().top), picture.top);
-	const bottom = Math.max(answer.bottom, picture.bottom);
-	const [seenTop, seenBottom] = [seen.offsetTop, seen.offsetTop + seen.height];
-	if (top >= seenTop && bottom <= seenBottom)
-		return;
-	if (bottom - top <= seen.height) {
-		window.scrollBy(0, bottom > seenBottom ? bottom - seenBottom : top - seenTop);
-		return;
-	}
-	// The drawing, under which the caption may go on out of view.
 	const drawing = graphArea.getBoundingClientRect();
-	const up = drawing.top < seenTop ? drawing.bottom - seenBottom : Math.max(drawing.bottom - seenBottom, 0);
-	window.scrollBy(0, answer.bottom - up >= seenTop ? up : top - seenTop);
+	const line = (element) => parseFloat(getComputedStyle(element).lineHeight);
+	// The picture's words from their first lines on; the rest may go on below.
+	const words = caption.getBoundingClientRect();
+	const firstLines = Math.min(words.bottom, words.top + 2 * line(caption));
+	const top = Math.min(Math.max(answer.top, log.getBoundingClientRect().top), picture.top);
+	const [seenTop, seenBottom] = [seen.offsetTop, seen.offsetTop + seen.height];
+	for (const bottom of [Math.max(answer.bottom, picture.bottom), Math.max(answer.bottom, firstLines)]) {
+		if (bottom - top <= seen.height) {
+			const by = bottom > seenBottom ? bottom - seenBottom : Math.min(top - seenTop, 0);
+			if (by !== 0)
+				window.scrollBy(0, by);
+			return;
+		}
+	}
+	// The drawing with its words' first lines, else alone, under the
+	// answer's last line.
+	for (const bottom of [firstLines, drawing.bottom]) {
+		const up = drawing.top < seenTop ? bottom - seenBottom : Math.max(bottom - seenBottom, 0);
+		if (answer.bottom - line(run) - up >= seenTop) {
+			window.scrollBy(0, up);
+			return;
+		}
+	}
+	window.scrollBy(0, top - seenTop);
 }
 
 // Runs kwadrat on what is typed; once it answers, the next equation.
@@ -339,12 +383,19 @@ async function stepped() {
 	}
 }
 
-// Hands TEXT (lines with their line breaks, or a line without one) to kwadrat.
+// Hands TEXT (lines with their line breaks, or a line without one) to kwadrat;
+// where kwadrat reads it otherwise than meant, what to type instead is kept
+// after its answer.
 function type(text) {
 	handle(async () => {
+		const { part, typed } = equation;
+		const advice = misread(typed, text.replace(/\n$/, ''), true);
 		equation.echo(text);
 		equation.typed += text;
 		await stepped();
+		// Right after the answer, before whatever else the page says of it.
+		if (advice !== '')
+			part.firstChild.after(Object.assign(document.createElement('p'), { className: 'advice', textContent: advice }));
 	});
 }
 
@@ -366,6 +417,56 @@ function endOfFile() {
 		type(line);
 }
 
+// Why kwadrat stops where a student did not mean it to, by what it stops at.
+const reasons = [
+	[/^,/, 'ulamki pisz z kropka'],
+	[/^\//, 'ulamek zwykly wpisz jako dziesietny'],
+	[/^[\u2212\u2012-\u2014]/, 'minus to zwykly znak -'],
+	[/^[xX^*]/, 'wpisz same wspolczynniki a b c, bez x i ^'],
+];
+
+// LINE as a student meant it, which kwadrat reads whole after TYPED: with
+// decimal points, fractions as decimals, a hyphen for a minus and, for a
+// polynomial of two or more terms, its coefficients alone; null where none
+// such reads whole.
+function meant(typed, line) {
+	let fixed = line.replace(/[\u2212\u2012-\u2014]/g, '-').replace(/(\d),(\d)/g, '$1.$2')
+		.replace(/(\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)/g, (fraction, p, q) => (Number(q) === 0 ? fraction : String(Number((p / q).toFixed(6)))));
+	const terms = [...fixed.matchAll(/([+-]?)\s*(\d+(?:\.\d+)?|\.\d+)?\s*\*?\s*(x\s*\^\s*2|x\u00b2|x)?/gi)]
+		.filter(([whole]) => whole.trim() !== '');
+	if (/x/i.test(fixed) && terms.length > 1 && terms.every(([, , number, power]) => number || power) &&
+	    terms.map(([whole]) => whole).join('').replace(/\s/g, '') === fixed.replace(/\s/g, '')) {
+		const by = [0, 0, 0];
+		for (const [, sign, number, power] of terms)
+			by[power ? (/2/.test(power) ? 0 : 1) : 2] += (sign === '-' ? -1 : 1) * Number(number ?? 1);
+		fixed = by.join(' ');
+	}
+	const { fields, stop } = read(`${typed}${fixed}\n`);
+	return stop === null && fields.length === 3 ? fixed.trim() : null;
+}
+
+// What kwadrat makes of LINE typed after TYPED where it stops reading before
+// its three numbers, and what to type instead; AFTER Enter, in the past
+// tense.  '' where it reads them.
+function misread(typed, line, after) {
+	const text = `${typed}${line}\n`;
+	const { fields, stop } = read(text);
+	if (stop === null)
+		return '';
+	const rest = text.slice(stop).split('\n')[0];
+	const shown = rest.length > 24 ? `${rest.slice(0, 24)}...` : rest;
+	const [reads, stops, lost] = after ? ['przeczytal', 'stanal', ['a, b i c sa', 'b i c sa', 'c jest']] :
+		['przeczyta', 'stanie', ['a, b i c beda', 'b i c beda', 'c bedzie']];
+	let words = fields.length === 0 ?
+		`kwadrat nie ${reads} tu liczby: ${stops} na "${shown}", wiec ${lost[0]} nan` :
+		`kwadrat ${reads} ${text.slice(0, stop).trim().split(/\s+/).join(' ')} i ${stops} na "${shown}": ${lost[fields.length]} nan`;
+	const reason = reasons.find(([pattern]) => pattern.test(rest));
+	const instead = meant(typed, line);
+	if (reason || instead)
+		words += ` (${reason?.[1] ?? 'wpisz'}${instead ? `: ${instead}` : ''})`;
+	return words;
+}
+
 // What kwadrat would make of the line if Enter were pressed now, where it
 // would stop reading before its three numbers: said under the line, and
 // nothing of it changes what kwadrat gets.  PAUSING, it is said after a
@@ -374,23 +475,7 @@ const NOTE_PAUSE = 800;
 let noting = 0;
 function noted(pausing = false) {
 	const line = input.value;
-	let words = '';
-	if (line !== '' && equation) {
-		const text = `${equation.typed}${line}\n`;
-		const { fields, stop } = read(text);
-		if (stop !== null) {
-			const rest = text.slice(stop).split('\n')[0];
-			const shown = rest.length > 24 ? `${rest.slice(0, 24)}...` : rest;
-			const lost = ['a, b i c beda', 'b i c beda', 'c bedzie'][fields.length];
-			words = fields.length === 0 ?
-				`kwadrat nie przeczyta tu liczby: stanie na "${shown}", wiec ${lost} nan` :
-				`kwadrat przeczyta ${text.slice(0, stop).trim().split(/\s+/).join(' ')} i stanie na "${shown}": ${lost} nan`;
-			if (rest.startsWith(','))
-				words += ' (ulamki pisz z kropka: 1.5)';
-			else if (/^[xX^*]/.test(rest))
-				words += ' (wpisz same wspolczynniki a b c, bez x i ^)';
-		}
-	}
+	const words = line !== '' && equation ? misread(equation.typed, line, false) : '';
 	clearTimeout(noting);
 	// A note that says the line is wrong waits for a pause in typing: a
 	// line still being typed (`1e`, `3.5 -`) is no mistake yet.

@@ -132,7 +132,13 @@ function polynomial([a, b, c], x) {
 // double root twice), one for a line, with the discriminant: in binary64, by
 // the formula that subtracts no two close numbers.  The coefficients are
 // binary32, so b*b and 4*a*c are exact and the discriminant is rounded once.
-function carefulRoots([a, b, c]) {
+// With them, the COEFFICIENTS.
+function carefulRoots(coefficients) {
+	const page = rootsOf(coefficients);
+	return page && { ...page, coefficients };
+}
+
+function rootsOf([a, b, c]) {
 	if (a === 0)
 		return b === 0 ? null : { kind: 'line', roots: [[-c / b, 0]] };
 	const discriminant = b * b - 4 * a * c;
@@ -180,17 +186,43 @@ function pageNumber(v) {
 	return Number(v.toPrecision(7)).toFixed(decimals).replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '');
 }
 
-// The page's roots in words, and its discriminant.
+// Whether the decimal TEXT is the double V exactly.
+function decimalIs(text, v) {
+	const [, sign, whole, fraction = '', power = '0'] = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]?\d+))?$/.exec(text);
+	const k = Number(power) - fraction.length;
+	const [m, e] = exact(v);
+	const scaled = (n, ten, two) => n * 10n ** BigInt(Math.max(ten, 0)) * 2n ** BigInt(Math.max(two, 0));
+	return scaled(BigInt(`${sign}${whole}${fraction}`), k, -e) === scaled(m, -k, e);
+}
+
+// V in the page's digits (an integer's all), marked as rounded where they
+// are not V or V is not the value itself (EXACT).
+function pageValue(v, isExact) {
+	const shown = Number.isInteger(v) && Math.abs(v) < 2 ** 53 ? String(v) : pageNumber(v);
+	return isExact && decimalIs(shown, v) ? shown : `≈ ${shown}`;
+}
+
+// Whether the products of doubles TERMS (each [factor, ...], a BigInt factor
+// an integer) add up to 0 exactly.
+const zero = (terms) => sum(terms.map((factors) => product(...factors.map((f) => (typeof f === 'bigint' ? [f, 0] : exact(f))))))[0] === 0n;
+
+// The page's roots in words, and its discriminant; a number rounded is
+// marked so.
 function rootsWords(page) {
 	const [[r1, i1], [r2]] = [...page.roots, page.roots[0]];
+	const { discriminant: d, coefficients: [a, b, c] } = page;
+	const root = (r) => pageValue(r, zero([[a, r, r], [b, r], [c]]));
+	const dExact = d !== undefined && zero([[b, b], [-4n, a, c], [-1n, d]]);
+	const [re, im] = [pageNumber(r1), pageNumber(-i1)];
+	const pair = zero([[2n, a, r1], [b]]) && dExact && zero([[4n, a, a, i1, i1], [d]]) && decimalIs(re, r1) && decimalIs(im, -i1) ?
+		'' : '≈ ';
 	const value = {
-		line: () => `zero w ${pageNumber(r1)}`,
-		two: () => `dwa pierwiastki: ${pageNumber(r1)} i ${pageNumber(r2)}`,
-		one: () => `jeden podwojny pierwiastek: ${pageNumber(r1)}`,
-		complex: () => `brak pierwiastkow rzeczywistych, zespolone ${pageNumber(r1)} - ${pageNumber(-i1)}i i ` +
-			`${pageNumber(r1)} + ${pageNumber(-i1)}i`,
+		line: () => `zero w ${root(r1)}`,
+		two: () => `dwa pierwiastki: ${root(r1)} i ${root(r2)}`,
+		one: () => `jeden podwojny pierwiastek: ${root(r1)}`,
+		complex: () => `brak pierwiastkow rzeczywistych, zespolone ${pair}${re} - ${im}i i ${pair}${re} + ${im}i`,
 	}[page.kind]();
-	return value + (page.kind === 'line' ? '' : ` (delta = b*b - 4*a*c = ${pageNumber(page.discriminant)})`);
+	return value + (page.kind === 'line' ? '' : ` (delta = b*b - 4*a*c ${pageValue(d, dExact).replace(/^(?!≈)/, '= ')})`);
 }
 
 // Where the page's roots differ from kwadrat's.
@@ -854,7 +886,10 @@ function shownIn(graph, made) {
 	} else {
 		figure.querySelector('svg').replaceWith(made.svg);
 	}
-	figure.querySelector('figcaption').textContent = made.caption;
+	// Unchanged words are not written again.
+	const caption = figure.querySelector('figcaption');
+	if (caption.textContent !== made.caption)
+		caption.textContent = made.caption;
 	figure.dataset.outcome = made.outcome;
 	figure.dataset.width = String(made.sheet.width);
 	figure.dataset.differs = made.sheet.differs ? 'yes' : 'no';

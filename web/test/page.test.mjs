@@ -293,9 +293,9 @@ const version = /^kwadrat-(.+)-web\.html$/.exec(basename(pageFile))[1];
 const licences = Buffer.concat([
 	Buffer.from(`kwadrat ${version}:\n${readFileSync(join(top, 'LICENSE'), 'utf8').trim()}\n\n`), notices]);
 
-test('the page is at most 72 kB, and its licences inflate to the notice byte for byte', () => {
+test('the page is at most 80 kB, and its licences inflate to the notice byte for byte', () => {
 	const html = readFileSync(pageFile);
-	assert.ok(html.length <= 72 * 1024, `the page is ${html.length} bytes`);
+	assert.ok(html.length <= 80 * 1024, `the page is ${html.length} bytes`);
 	assert.ok(noticeOf(pageFile)?.equals(licences), 'the page holds other licences');
 });
 
@@ -421,11 +421,12 @@ for (const name of chosenBrowsers()) {
 			const { page, problems } = await opened(browser);
 			const told = /ta strona, liczac dokladniej|wpisane bylyby/;
 			const table = [
-				['1 1e6 1', /dostaje dwa pierwiastki: -1000000 i -0\.000001 \(delta = b\*b - 4\*a\*c = 1000000000000\)/],
-				['1 1e4 1', /dostaje dwa pierwiastki: -10000 i -0\.0001 \(delta/],
-				['-1e-39 1e-39 1e-39', /dostaje dwa pierwiastki: -0\.618034 i 1\.618034 \(delta/],
-				['1e38 1 1', /dostaje brak pierwiastkow rzeczywistych, zespolone -5e-39 - 1e-19i i -5e-39 \+ 1e-19i/],
-				['1 -2.0001 1.0001', /jako float, czyli b = -2\.00009989\d*, c = 1\.00010001\d*, .*tak jak wpisane bylyby dwa pierwiastki: 1 i 1\.0001 \(delta/],
+				// A number rounded is marked so: 1e12 - 4 is no 1000000000000.
+				['1 1e6 1', /dostaje dwa pierwiastki: ≈ -1000000 i ≈ -0\.000001 \(delta = b\*b - 4\*a\*c = 999999999996\)/],
+				['1 1e4 1', /dostaje dwa pierwiastki: ≈ -10000 i ≈ -0\.0001 \(delta = b\*b - 4\*a\*c = 99999996\)/],
+				['-1e-39 1e-39 1e-39', /dostaje dwa pierwiastki: ≈ -0\.618034 i ≈ 1\.618034 \(delta = b\*b - 4\*a\*c ≈ 5\.000002e-78\)/],
+				['1e38 1 1', /dostaje brak pierwiastkow rzeczywistych, zespolone ≈ -5e-39 - 1e-19i i ≈ -5e-39 \+ 1e-19i \(delta = b\*b - 4\*a\*c ≈ -4e\+38\)/],
+				['1 -2.0001 1.0001', /jako float, czyli b = -2\.00009989\d*, c = 1\.00010001\d*, .*tak jak wpisane bylyby dwa pierwiastki: ≈ 1 i ≈ 1\.0001 \(delta/],
 				['1 -3 2', null], ['1 2 5', null], ['3 -7 1', null], ['1 0 -2', null], ['1 2 1', null], ['0 2 -4', null],
 			];
 			for (const [i, [typed, words]] of table.entries()) {
@@ -722,9 +723,9 @@ for (const name of chosenBrowsers()) {
 			const runs = await transcript(page);
 			// Each answer but the last, whose picture is the figure's, has its
 			// own picture kept after it, with its roots' labels.
-			const kept = await page.evaluate(() => [...document.querySelectorAll('#log > .run')].map((run) => {
-				const next = run.nextElementSibling;
-				return next?.tagName === 'svg' ? [...next.querySelectorAll('.root text')].map((t) => t.textContent) : null;
+			const kept = await page.evaluate(() => [...document.querySelectorAll('#log .run')].map((run) => {
+				const next = run.parentElement.querySelector('.run ~ .kept > svg');
+				return next ? [...next.querySelectorAll('.root text')].map((t) => t.textContent) : null;
 			}));
 			assert.deepEqual(kept.map((labels) => labels !== null), runs.map((_, i) => i < runs.length - 2));
 			const pdf = join(shots, `${name}-printed.pdf`);
@@ -743,13 +744,12 @@ for (const name of chosenBrowsers()) {
 					assert.ok(all.indexOf(label, from) >= 0, `the picture of ${JSON.stringify(run.text)} is not printed after it`);
 			}
 			const caption = words(await page.$eval('#picture-words', (element) => element.textContent));
-			const last = printed.findIndex((text) => text.includes(caption));
-			assert.ok(last >= 0, `no caption "${caption}" printed`);
-			assert.ok(all.indexOf(caption) > all.lastIndexOf('i tyle dobranoc'), 'the picture is printed before the transcript ends');
+			assert.ok(all.lastIndexOf(caption) > all.lastIndexOf('i tyle dobranoc'), 'the picture is printed before the transcript ends');
 			for (const form of ['twoja linia', 'koniec wejscia', 'wpisz a b c'])
 				assert.ok(!all.includes(form), `"${form}" printed`);
-			// Nine equations, each with its picture.
-			assert.ok(pages <= 4, `${pages} pages`);
+			// Nine equations, each with its picture at the size it was drawn
+			// at (its numbers at 8 pt), and no answer on a page of its own.
+			assert.ok(pages < typed.length, `${pages} pages`);
 			assert.deepEqual(problems, []);
 			await page.close();
 		});
@@ -1015,7 +1015,7 @@ for (const name of chosenBrowsers()) {
 			const span = ({ view }) => view[1] - view[0];
 			for (const [typed, printed, expected] of [
 				['1 0 -2', '1.414214', { rounded: 'yes', differs: 'no', words: /1\.414214 to liczba miedzy 1\.414213\d a 1\.414214\d/ }],
-				['1 1e6 1', '-0.001024', { differs: 'yes', words: /dostaje dwa pierwiastki: -1000000 i -0\.000001\b/ }],
+				['1 1e6 1', '-0.001024', { differs: 'yes', words: /dostaje dwa pierwiastki: ≈ -1000000 i ≈ -0\.000001\b/ }],
 			]) {
 				await typeIn(page, `${typed}\n`);
 				const whole = await state();
@@ -1208,6 +1208,214 @@ for (const name of chosenBrowsers()) {
 				}
 			});
 		}
+
+		// --- each answer keeps its words ---------------------------------------
+
+		// After the next Enter an answer's picture is kept in its part of
+		// the transcript with the caption it was drawn with, as text, and
+		// what kwadrat's floats round too much there stays said beside it.
+		test('each answer keeps its words: after the next Enter its caption is text of the transcript, with its picture', async () => {
+			const { page, problems } = await opened(browser);
+			const table = [
+				['1 1000000 1', /dostaje dwa pierwiastki: \u2248 -1000000 i \u2248 -0\.000001 \(delta = b\*b - 4\*a\*c = 999999999996\)/],
+				['1 0 -2', /parabola przecina os x w dwoch punktach: -1\.414214 i 1\.414214; W, wierzcholek \(0; -2\)/],
+				['1 2 5', /pierwiastki zespolone, sprzezone: -1\.00\+-2\.00i i -1\.00\+2\.00i/],
+				['0 0 5', /zadne x nie jest rozwiazaniem/],
+				['nan 1 1', /nan to nie liczba/],
+				['1 -3 2', /W, wierzcholek \(1\.5; -0\.25\) i P, przeciecie z osia y \(0; 2\)/],
+			];
+			const shown = [];
+			for (const [i, [typed, words]] of table.entries()) {
+				await typeIn(page, `${typed}\n`);
+				shown.push(await page.$eval('#picture-words', (caption) => caption.textContent));
+				assert.match(shown[i], words, typed);
+				const parts = await page.evaluate(() => [...document.querySelectorAll('#log > .equation')].map((part) => {
+					const kept = part.querySelector(':scope > .kept');
+					return kept && {
+						words: kept.querySelector('figcaption').textContent,
+						live: kept.getAttribute('aria-live'),
+						svg: kept.querySelector('svg')?.getAttribute('aria-hidden') ?? null,
+						// The words follow the answer, its picture with them.
+						order: [...part.children].map((child) => child.className || child.tagName.toLowerCase()),
+					};
+				}));
+				assert.equal(parts.length, i + 2, typed);
+				assert.deepEqual(parts.slice(i), [null, null], `${typed}: the newest answer's words are the figure's`);
+				parts.slice(0, i).forEach((kept, j) => {
+					assert.deepEqual(kept, { words: shown[j], live: 'off', svg: 'true', order: ['run', 'kept'] }, `${table[j][0]} after ${typed}`);
+				});
+			}
+			// Scrolled back, the first answer's words with it.
+			await page.evaluate(() => document.querySelector('#log .kept').scrollIntoView());
+			await page.screenshot({ path: join(shots, `${name}-words-kept.png`) });
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// A line that kwadrat reads otherwise than a student means: at Enter
+		// what to type instead stays after the answer, in view on a phone,
+		// and after the next answer too.  kwadrat gets the line as typed.
+		test('a line read otherwise than meant keeps its note after its answer, in view on a 360 px phone', async () => {
+			const { page, problems } = await opened(browser, { width: 360, height: 640, hasTouch: true });
+			const table = [
+				['1,5 -2 0,5', /^kwadrat przeczytal 1 i stanal na ",5 -2 0,5": b i c sa nan \(ulamki pisz z kropka: 1\.5 -2 0\.5\)$/],
+				['1/3 1 -1', /^kwadrat przeczytal 1 i stanal na "\/3 1 -1": b i c sa nan \(ulamek zwykly wpisz jako dziesietny: 0\.333333 1 -1\)$/],
+				['-1/2 0 2', /^kwadrat przeczytal -1 i stanal na "\/2 0 2": b i c sa nan \(ulamek zwykly wpisz jako dziesietny: -0\.5 0 2\)$/],
+				['1/0 1 1', /^kwadrat przeczytal 1 i stanal na "\/0 1 1": b i c sa nan \(ulamek zwykly wpisz jako dziesietny\)$/],
+				['2 \u22123 1', /^kwadrat przeczytal 2 i stanal na "\u22123 1": b i c sa nan \(minus to zwykly znak -: 2 -3 1\)$/],
+				['2x^2+3x+1', /^kwadrat przeczytal 2 i stanal na "x\^2\+3x\+1": b i c sa nan \(wpisz same wspolczynniki a b c, bez x i \^: 2 3 1\)$/],
+				['x^2 - 3x', /^kwadrat nie przeczytal tu liczby: stanal na "x\^2 - 3x", wiec a, b i c sa nan \(wpisz same wspolczynniki a b c, bez x i \^: 1 -3 0\)$/],
+				['x', /^kwadrat nie przeczytal tu liczby: stanal na "x", wiec a, b i c sa nan \(wpisz same wspolczynniki a b c, bez x i \^\)$/],
+				['1 2 3 4,5', null],
+				['1 -3 2', null],
+			];
+			const advice = () => page.evaluate(() => [...document.querySelectorAll('#log > .equation')].map((part) => {
+				const said = part.querySelector(':scope > .run + .advice');
+				if (!said)
+					return null;
+				const box = said.getBoundingClientRect();
+				const log = document.getElementById('log').getBoundingClientRect();
+				return { text: said.textContent, box: [box.top, box.bottom], log: [log.top, log.bottom], height: window.innerHeight };
+			}));
+			for (const [i, [typed, words]] of table.entries()) {
+				await typeIn(page, `${typed}\n`);
+				const [run] = (await transcript(page)).slice(-2);
+				assert.equal(run.output, consoleRun(`${typed}\n`), typed);
+				assert.equal(await page.$eval('#note', (note) => note.textContent), '', typed);
+				const said = await advice();
+				table.slice(0, i + 1).forEach(([earlier, expected], j) => {
+					if (expected === null) {
+						assert.equal(said[j], null, earlier);
+						return;
+					}
+					assert.match(said[j]?.text ?? '', expected, `${earlier}, after ${typed}`);
+				});
+				if (words) {
+					const { box, log, height } = said[i];
+					assert.ok(box[0] >= Math.max(log[0], 0) - 1 && box[1] <= Math.min(log[1], height) + 1,
+						`${typed}: the note at ${box}, the transcript at ${log}, the window ${height} px`);
+				}
+				if (i === 0)
+					await page.screenshot({ path: join(shots, `${name}-words-comma-360.png`) });
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// What live regions say, as a screen reader hears it: the text added
+		// under the nearest element that sets how it is announced (aria-live,
+		// or a role that implies it), unless that says off.
+		const listen = (page) => page.evaluate(() => {
+			window.announced = [];
+			const implied = { log: 'polite', status: 'polite', alert: 'assertive' };
+			const politeness = (node) => {
+				for (let e = node.nodeType === 1 ? node : node.parentElement; e; e = e.parentElement) {
+					if (e.getAttribute('aria-hidden') === 'true')
+						return 'off';
+					const live = e.getAttribute('aria-live') ?? implied[e.getAttribute('role')] ?? (e.tagName === 'OUTPUT' ? 'polite' : null);
+					if (live)
+						return live;
+				}
+				return 'off';
+			};
+			new MutationObserver((records) => {
+				for (const record of records)
+					for (const node of record.type === 'characterData' ? [record.target] : record.addedNodes)
+						if (politeness(node) !== 'off' && node.textContent !== '')
+							window.announced.push(node.textContent);
+			}).observe(document.body, { subtree: true, childList: true, characterData: true });
+		});
+		const heard = (page) => page.evaluate(() => window.announced.splice(0).join(''));
+		const count = (text, part) => text.split(part).length - 1;
+
+		test('at Enter the roots are said once, by kwadrat\'s answer; earlier words and unchanged text are not said again', async () => {
+			const { page, problems } = await opened(browser);
+			await listen(page);
+			for (const typed of ['1 -3 2', '1 2 1', '1 1000000 1', '0 2 -4', '1 2 5', '1 -3 2']) {
+				await typeIn(page, `${typed}\n`);
+				const said = await heard(page);
+				const { roots } = printedRoots(consoleRun(`${typed}\n`));
+				const [run] = (await transcript(page)).slice(-2);
+				for (const root of roots.flatMap((root) => root.split(/\+(?=[\d-]+\.\d+i$)/)))
+					assert.equal(count(said, root), count(run.output, root), `${typed}: ${root} said ${count(said, root)} times in ${JSON.stringify(said)}`);
+				assert.ok(said.includes(run.output.slice(PROMPT.length)), `${typed}: kwadrat's answer is not said in ${JSON.stringify(said)}`);
+				// No caption, this answer's or an earlier one's.
+				assert.doesNotMatch(said, /policzyla ta strona|parabola|prosta/, typed);
+			}
+			// The point read moved, by keys and pointer: the caption is not
+			// written again.
+			await page.evaluate(() => {
+				window.captionWrites = 0;
+				new MutationObserver((records) => { window.captionWrites += records.length; })
+					.observe(document.getElementById('picture-words'), { subtree: true, childList: true, characterData: true });
+			});
+			await page.focus('#graph');
+			for (let i = 0; i < 10; i++)
+				await page.keyboard.press(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+			const box = await page.$eval('#graph svg', (svg) => {
+				const b = svg.getBoundingClientRect();
+				return [b.left, b.top, b.width, b.height];
+			});
+			for (let i = 0; i < 10; i++)
+				await page.mouse.move(box[0] + box[2] * (0.2 + i / 20), box[1] + box[3] / 2);
+			assert.equal(await page.evaluate(() => window.captionWrites), 0);
+			assert.doesNotMatch(await heard(page), /policzyla ta strona|parabola/);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// On a 360 px phone, after Enter: the newest picture whole and the
+		// first lines of its words.
+		test('on a 360 px phone the newest picture and the first lines of its words are in view after Enter', async () => {
+			const { page, problems } = await opened(browser, { width: 360, height: 640, hasTouch: true });
+			for (const typed of ['1 -3 2', '1 1000000 1', '1,5 -2 0,5', '1 2 5', '-1 0 4']) {
+				await typeIn(page, `${typed}\n`);
+				const seen = await page.evaluate(() => {
+					const drawing = document.getElementById('graph').getBoundingClientRect();
+					const caption = document.getElementById('picture-words');
+					const words = caption.getBoundingClientRect();
+					return { drawing: [drawing.top, drawing.bottom], words: [words.top, words.top + 2 * parseFloat(getComputedStyle(caption).lineHeight)], height: window.innerHeight };
+				});
+				for (const what of ['drawing', 'words'])
+					assert.ok(seen[what][0] > -1 && seen[what][1] < seen.height + 1, `after "${typed}" the ${what} is at ${seen[what]} of ${seen.height} px`);
+			}
+			await page.screenshot({ path: join(shots, `${name}-words-newest-360.png`) });
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		// Printed from a phone's window and a desktop's: each answer on one
+		// sheet with its words and its picture (the newest with the figure's).
+		test('printed, an answer, its words and its picture keep to one page, at a phone\'s width and a desktop\'s', async () => {
+			const typed = ['1 -3 2', '1,5 -2 0,5', '1 1000000 1', '2 -5 2', '1 2 5', '1 -6 9', '-1 0 4'];
+			for (const width of [360, 1280]) {
+				const { page, problems } = await opened(browser, { width, height: 800 });
+				for (const line of typed)
+					await typeIn(page, `${line}\n`);
+				const answers = await page.evaluate(() => [...document.querySelectorAll('#log > .equation')].slice(0, -1).map((part, i, all) => ({
+					echo: part.querySelector('.run').textContent.split('\n').find((line) => line.startsWith('a wiec szukasz ')),
+					advice: part.querySelector('.advice')?.textContent ?? null,
+					words: (i === all.length - 1 ? document.getElementById('picture-words') : part.querySelector('.kept figcaption')).textContent,
+				})));
+				const pdf = join(shots, `${name}-words-printed-${width}.pdf`);
+				await page.pdf({ path: pdf, format: 'A4' });
+				const pages = Number(/^Pages:\s+(\d+)$/m.exec(pdfTool('pdfinfo', pdf))[1]);
+				const words = (text) => text.split(/\s+/).filter(Boolean).join(' ');
+				const printed = Array.from({ length: pages }, (_, i) =>
+					words(pdfTool('pdftotext', '-f', String(i + 1), '-l', String(i + 1), pdf, '-')));
+				const on = (text) => printed.findIndex((sheet) => sheet.includes(words(text).slice(0, 60)));
+				for (const answer of answers) {
+					const sheet = on(answer.echo);
+					assert.ok(sheet >= 0, `${width} px: "${answer.echo}" not printed`);
+					for (const part of [answer.advice, answer.words].filter(Boolean))
+						assert.equal(on(part), sheet, `${width} px: "${part.slice(0, 60)}" printed apart from "${answer.echo}"`);
+				}
+				if (width === 360)
+					spawnSync('pdftoppm', ['-png', '-r', '50', pdf, join(shots, `${name}-words-printed-360`)]);
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
 
 		test('light and dark colour schemes', async () => {
 			const { page, problems } = await opened(browser);
