@@ -14,6 +14,7 @@ import {
 	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, rehearse, viewShown, zoom,
 } from './picture.js';
 import { load, read } from './reader.js';
+import { stepsFor } from './steps.js';
 
 const log = document.getElementById('log');
 const form = document.getElementById('line');
@@ -233,6 +234,7 @@ function shownAfter(output, typed, run) {
 	drawnFor?.after(figure.querySelector('#graph > svg').cloneNode(true));
 	drawnFor = run;
 	draw(graph, output, typed);
+	run.after(stepsFor(typed, output) ?? '');
 }
 
 let program;

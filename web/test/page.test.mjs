@@ -296,9 +296,9 @@ const version = /^kwadrat-(.+)-web\.html$/.exec(basename(pageFile))[1];
 const licences = Buffer.concat([
 	Buffer.from(`kwadrat ${version}:\n${readFileSync(join(top, 'LICENSE'), 'utf8').trim()}\n\n`), notices]);
 
-test('the page is at most 72 kB, and its licences inflate to the notice byte for byte', () => {
+test('the page is at most 80 kB, and its licences inflate to the notice byte for byte', () => {
 	const html = readFileSync(pageFile);
-	assert.ok(html.length <= 72 * 1024, `the page is ${html.length} bytes`);
+	assert.ok(html.length <= 80 * 1024, `the page is ${html.length} bytes`);
 	const [, embedded] = /<script type="application\/octet-stream" id="licences-text"[^>]*>([^<]*)<\/script>/.exec(html);
 	assert.ok(inflateSync(Buffer.from(embedded, 'base64')).equals(licences), 'the page holds other licences');
 });
