@@ -14,7 +14,7 @@ import {
 	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, rehearse, viewShown, zoom,
 } from './picture.js';
 import { load, read } from './reader.js';
-import { stepsFor } from './steps.js';
+import { foreseeSteps, stepsFor } from './steps.js';
 
 const log = document.getElementById('log');
 const form = document.getElementById('line');
@@ -458,6 +458,7 @@ function foreseeLine() {
 		const decoder = new TextDecoder();
 		const output = writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join('');
 		foresee(graph, output, typed);
+		foreseeSteps(typed, output);
 	});
 }
 
@@ -597,7 +598,10 @@ function warmUp() {
 		copy.querySelector('.foreseen')?.remove();
 		for (const part of [copy, ...copy.querySelectorAll('[id]')])
 			part.removeAttribute('id');
-		const rehearsed = new Equation(rehearsal, (output) => rehearse(graph, copy, output, typed));
+		const rehearsed = new Equation(rehearsal, (output) => {
+			rehearse(graph, copy, output, typed);
+			rehearsed.element.after(Object.assign(stepsFor(typed, output), { open: true }));
+		});
 		rehearsal.append(copy);
 		rehearsed.element.style.font = font;
 		rehearsed.echo(typed);

@@ -129,16 +129,13 @@ export function steps(typed, output) {
 
 // The steps of an answer as an element of the page: open where the screen
 // is wide enough for them beside the picture, and on paper always.
-export function stepsFor(typed, output) {
-	if (!lines.echo.test(output))
-		return null;
+function element(typed, output) {
 	const said = steps(typed, output);
 	const details = document.createElement('details');
 	details.className = 'steps';
 	// Read where it stands, not announced with the log's news: the roots
 	// are said once, by the answer.
 	details.setAttribute('aria-live', 'off');
-	details.open = matchMedia('(min-width: 60rem)').matches;
 	const list = document.createElement(said.length > 1 ? 'ol' : 'p');
 	list.append(...said.map((line) => Object.assign(document.createElement(said.length > 1 ? 'li' : 'span'),
 		{ textContent: line })));
@@ -146,3 +143,30 @@ export function stepsFor(typed, output) {
 		list);
 	return details;
 }
+
+// The steps of the answer that Enter would bring, made while the line is
+// typed: on a slow phone the first steps cost a frame.
+class Foreseen {
+	constructor() {
+		this.key = null;
+		this.made = null;
+	}
+	foresee(typed, output) {
+		[this.key, this.made] = [`${output}\n${typed}`, element(typed, output)];
+	}
+	// The element of the steps for an answer, or null where OUTPUT is none.
+	take(typed, output) {
+		if (!lines.echo.test(output))
+			return null;
+		const made = this.key === `${output}\n${typed}` ? this.made : element(typed, output);
+		[this.key, this.made] = [null, null];
+		made.open = wide.matches;
+		return made;
+	}
+}
+const foreseen = new Foreseen();
+// As wide as the page that lays the picture beside the transcript (none
+// where the steps are tested, in node).
+const wide = globalThis.matchMedia?.('(min-width: 60rem)');
+export const foreseeSteps = (typed, output) => foreseen.foresee(typed, output);
+export const stepsFor = (typed, output) => foreseen.take(typed, output);

@@ -196,6 +196,29 @@ describe('the steps by the discriminant', () => {
 				read(typed).fields.map(float32));
 		});
 
+	test('the roots and the vertex are those of binary64, to their shown digits', () => {
+		const shown = (line) => Number(line.split(' ').pop().replace('\u2212', '-'));
+		for (let a = -6; a <= 6; a++)
+			for (let b = -7; b <= 7; b += 2)
+				for (let c = -5; c <= 5; c += 3) {
+					const said = steps(`${a / 2} ${b} ${c}\n`, '');
+					const delta = b * b - 2 * a * c;
+					const find = (start) => said.find((line) => line.startsWith(start));
+					if (a === 0) {
+						assert.ok(Math.abs(shown(find('a = 0, wiec')) - -c / b) < 1e-6, said.join('\n'));
+						continue;
+					}
+					const [x1, x2] = [-1, 1].map((k) => (-b + k * Math.sqrt(delta)) / a);
+					if (delta > 0) {
+						assert.ok(Math.abs(shown(find('x\u2081')) - x1) < 1e-6, said.join('\n'));
+						assert.ok(Math.abs(shown(find('x\u2082')) - x2) < 1e-6, said.join('\n'));
+					}
+					assert.equal(find('\u0394 =').split(' ').pop().replace('\u2212', '-'), String(delta));
+					const q = Number(find('W =').split(' ').pop().replace('\u2212', '-'));
+					assert.ok(Math.abs(q - -delta / (2 * a)) < 1e-6, said.join('\n'));
+				}
+	});
+
 	// [typed, why no steps are given]
 	const none = [
 		['0x10 1 1', 'to nie sa zwykle liczby dziesietne'],
