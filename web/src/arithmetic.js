@@ -94,7 +94,6 @@ export function sameRoots(printed, roots, half) {
 		pairs([[printed[0], roots[1]], [printed[1], roots[0]]]);
 }
 
-
 // --- exact rationals and square roots, for the steps ---------------------------
 
 // A rational is [n, d], BigInts in lowest terms, d > 0; a number of the

@@ -42,7 +42,7 @@ function coefficients(typed) {
 // A number put into a formula: in brackets where it is negative.
 const put = (text) => (text.startsWith(MINUS) ? `(${text})` : text);
 const minus = ([p, q, r, d]) => [-p, -q, r, d];
-// x − X.
+// x − X as a student writes it: x + 3 for X = −3.
 function less(x) {
 	const text = form(minus(number(x)));
 	if (text.startsWith('('))
@@ -66,7 +66,9 @@ function compared(output, kind, roots, half) {
 
 const DELTA = '\u0394';
 const ROOT = '\u221a';
-const SIX = ratio(1n, 2000000n);
+// Half a unit of kwadrat's sixth decimal, of its second.
+const SIXTH = ratio(1n, 2000000n);
+const SECOND = ratio(1n, 200n);
 
 // The steps for TYPED, which kwadrat answered with OUTPUT: lines of text,
 // or one that says why there are none.
@@ -80,7 +82,7 @@ export function steps(typed, output) {
 		const x = sign(b) && over(negative(c), b);
 		return [...said, x ? `a = 0, wiec to rownanie liniowe: bx + c = 0, x = ${MINUS}c/b = ${MINUS}${put(tc)}/${put(tb)} = ` +
 			valued(x) : `a = 0 i b = 0, wiec zostaje ${tc} = 0: ${sign(c) ? 'zadne x tego nie spelnia' : 'kazde x to spelnia'}`,
-		...(x ? compared(output, 'line', [x], SIX) : [])];
+		...(x ? compared(output, 'line', [x], SIXTH) : [])];
 	}
 	const [bb, ac4] = [times(b, b), times([4n, 1n], times(a, c))];
 	const delta = plus(bb, negative(ac4));
@@ -105,17 +107,17 @@ export function steps(typed, output) {
 		const [low, high] = [part(-1n, [0n, 1n]), part(1n, [0n, 1n])];
 		said.push(`${DELTA} < 0, wiec brak pierwiastkow rzeczywistych; zespolone: x\u2081 = (${MINUS}b ${MINUS} ` +
 			`i${ROOT}(${MINUS}${DELTA}))/(2a) = ${complex(low)}, x\u2082 = ${complex(high)}`,
-		...compared(output, 'complex', [p, low, p, high], ratio(1n, 200n)));
+		...compared(output, 'complex', [p, low, p, high], SECOND));
 	} else if (!sign(delta)) {
 		said.push(`${DELTA} = 0, wiec jest jeden pierwiastek (podwojny): x\u2080 = ${MINUS}b/(2a) = ${minusB}/${twoA} = ` +
-			valued(p), ...compared(output, 'one', [p], SIX));
+			valued(p), ...compared(output, 'one', [p], SIXTH));
 	} else {
 		const value = valued(root);
 		said.push(`${DELTA} > 0, wiec sa dwa pierwiastki; ${ROOT}${DELTA} = ` +
 			`${shown.startsWith('\u2248') || value.startsWith(ROOT + shown) ? '' : `${ROOT}${shown} = `}${value}`,
 		...[[x1, '\u2081', MINUS], [x2, '\u2082', '+']].map(([x, i, op]) =>
 			`x${i} = (${MINUS}b ${op} ${ROOT}${DELTA})/(2a) = (${minusB} ${op} ${term(root)})/${twoA} = ${valued(x)}`),
-		...compared(output, 'two', [x1, x2], SIX));
+		...compared(output, 'two', [x1, x2], SIXTH));
 	}
 	const times1 = { 1: '', [`${MINUS}1`]: MINUS }[term(a)] ?? ta;
 	said.push(`W = (p; q): p = ${MINUS}b/(2a) = ${minusB}/${twoA} = ${valued(p)}, q = ${MINUS}${DELTA}/(4a) = ` +
@@ -158,8 +160,11 @@ class Foreseen {
 	take(typed, output) {
 		if (!lines.echo.test(output))
 			return null;
-		const made = this.key === `${output}\n${typed}` ? this.made : element(typed, output);
-		[this.key, this.made] = [null, null];
+		const foreseen = this.key === `${output}\n${typed}`;
+		const made = foreseen ? this.made : element(typed, output);
+		// An element goes into the page once.
+		if (foreseen)
+			[this.key, this.made] = [null, null];
 		made.open = wide.matches;
 		return made;
 	}
