@@ -111,6 +111,7 @@ const printed = {
 	'3 5 -2': 'wyjdzie przyjemne -2.000000 i 0.333333',
 	'4 -1 1': 'dude to sie sprzeczy\nale co mi tam wyszlo 0.12+-0.48i i 0.12+0.48i',
 	'1 0 1': 'dude to sie sprzeczy\nale co mi tam wyszlo -0.00+-1.00i i 0.00+1.00i',
+	'-1 0 -1': 'dude to sie sprzeczy\nale co mi tam wyszlo 0.00+1.00i i -0.00+-1.00i',
 	'1 2 3': 'dude to sie sprzeczy\nale co mi tam wyszlo -1.00+-1.41i i -1.00+1.41i',
 	'0 2 -4': 'to taka kreska linijka jest\na zeruje sie na 2.000000',
 	'0 0 5': 'nieoznaczonosc detected fr fr',
@@ -166,6 +167,8 @@ describe('the steps by the discriminant', () => {
 			'x\u2081 = (\u2212b \u2212 i\u221a(\u2212\u0394))/(2a) = 1/8 \u2212 (\u221a15/8)i, x\u2082 = 1/8 + (\u221a15/8)i', SAME,
 			'postac kanoniczna: y = 4(x \u2212 1/8)\u00b2 + 15/16']],
 		['1 0 1', ['= \u2212i, x\u2082 = i', SAME]],
+		// a < 0: the root with -sqrt(-delta) first, as kwadrat prints it.
+		['-1 0 -1', ['= i, x\u2082 = \u2212i', SAME]],
 		['1 2 3', ['= \u22121 \u2212 (\u221a2)i, x\u2082 = \u22121 + (\u221a2)i', SAME]],
 		['0 2 -4', ['a = 0, wiec to rownanie liniowe: bx + c = 0, x = \u2212c/b = \u2212(\u22124)/2 = 2', SAME]],
 		['0 0 5', ['a = 0 i b = 0, wiec zostaje 5 = 0: zadne x tego nie spelnia']],
