@@ -2,6 +2,8 @@
 # The page and the npm package of a WASI build folder, proven:
 #  - the page's read of the typed numbers, kwadrat's own reader built as a
 #    module of its own, against tests/reading.cases (web/test/reading.test.mjs);
+#  - the page's exact arithmetic and its steps by the discriminant against
+#    their table of cases (web/test/arithmetic.test.mjs);
 #  - the page (target web) in Debian's Chromium and Firefox ESR, driven by
 #    puppeteer-core from file:// with every network request refused: every
 #    case of tests/dialogue.cases typed key by key, the picture checked
@@ -60,6 +62,12 @@ KWADRAT_READING=$build/web/kwadrat-reading.wasm \
     node --test "$top/web/test/reading.test.mjs" >"$build/web/reading.log" 2>&1 ||
     { cat "$build/web/reading.log"; fail "the page reads numbers otherwise than the table"; }
 grep -E '^# (pass|fail)' "$build/web/reading.log"
+
+step "the page's arithmetic and its steps by the discriminant"
+KWADRAT_READING=$build/web/kwadrat-reading.wasm \
+    node --test "$top/web/test/arithmetic.test.mjs" >"$build/web/arithmetic.log" 2>&1 ||
+    { cat "$build/web/arithmetic.log"; fail "the page's arithmetic or its steps are wrong"; }
+grep -E '^# (pass|fail)' "$build/web/arithmetic.log"
 
 step "the page in Chromium and Firefox"
 rm -rf "$build/web/screenshots"

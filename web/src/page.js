@@ -14,6 +14,7 @@ import {
 	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, rehearse, viewShown, zoom,
 } from './picture.js';
 import { load, read } from './reader.js';
+import { foreseeSteps, stepsFor } from './steps.js';
 
 const log = document.getElementById('log');
 const form = document.getElementById('line');
@@ -239,6 +240,7 @@ function shownAfter(output, typed, part) {
 	if (drawnFor)
 		keep(drawnFor.words);
 	draw(graph, output, typed);
+	part.append(stepsFor(typed, output) ?? '');
 	drawnFor = { part, words: caption.textContent };
 }
 
@@ -541,6 +543,7 @@ function foreseeLine() {
 		const decoder = new TextDecoder();
 		const output = writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join('');
 		foresee(graph, output, typed);
+		foreseeSteps(typed, output);
 	});
 }
 
@@ -680,7 +683,10 @@ function warmUp() {
 		copy.querySelector('.foreseen')?.remove();
 		for (const part of [copy, ...copy.querySelectorAll('[id]')])
 			part.removeAttribute('id');
-		const rehearsed = new Equation(rehearsal, (output) => rehearse(graph, copy, output, typed));
+		const rehearsed = new Equation(rehearsal, (output) => {
+			rehearse(graph, copy, output, typed);
+			rehearsed.element.after(Object.assign(stepsFor(typed, output), { open: true }));
+		});
 		rehearsal.append(copy);
 		rehearsed.element.style.font = font;
 		rehearsed.echo(typed);

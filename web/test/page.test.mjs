@@ -27,7 +27,8 @@ import {
 	PROMPT, chosenBrowsers, guardedPage, launch, pageUrl, readCases, required, settled,
 } from './browsers.mjs';
 import { noticeOf } from '../../release/notices.mjs';
-import { distance, lines as printedLines } from '../src/picture.js';
+import { distance } from '../src/picture.js';
+import { lines as printedLines } from '../src/printed.js';
 
 const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pageFile = required('KWADRAT_PAGE');
