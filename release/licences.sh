@@ -138,7 +138,8 @@ while read -r package version source source_version _; do
 done <"$stage/linked"
 
 # glibc is libc6-dev (libc6.1-dev on Alpha), or libc6-dev-ARCH-cross for
-# another machine, whose source package cross-toolchain-base holds glibc's.
+# another machine, whose source package cross-toolchain-base holds a copy
+# of glibc's, named in its Built-Using: the source to point to is glibc's.
 glibc=$(awk '$1 ~ /^libc6(\.1)?-dev(-.*-cross)?$/ { print $1, $2, $3, $4; exit }' "$stage/linked")
 if [ -n "$glibc" ]; then
 	read -r package version source source_version <<-EOF
@@ -146,27 +147,28 @@ if [ -n "$glibc" ]; then
 	EOF
 	commit=${KWADRAT_COMMIT:-}
 	[ -n "$commit" ] || commit=$(sh "$here/checkout.sh" "$src" commit 2>/dev/null) || commit='the one its buildinfo records'
-	# A -cross package is built from a copy of glibc that its Built-Using
-	# names, which Debian's security updates of glibc do not remake.
+	glibc_source=$source glibc_version=$source_version
+	# Debian's security updates of glibc do not remake a -cross package.
 	held=
 	case $package in *-cross)
+		glibc_source=glibc
 		# shellcheck disable=SC2016
-		held=$(dpkg-query -W -f='${Built-Using}\n' "$package" | tr ',' '\n' |
+		glibc_version=$(dpkg-query -W -f='${Built-Using}\n' "$package" | tr ',' '\n' |
 		    sed -n 's/^ *glibc (= \([^)]*\)).*/\1/p')
-		[ -n "$held" ] || fail "$package names no glibc in its Built-Using: which glibc it holds is not known"
-		held="
-It holds glibc $held (the Built-Using of $package): a -cross package is
+		[ -n "$glibc_version" ] || fail "$package names no glibc in its Built-Using: which glibc it holds is not known"
+		held=", which holds
+glibc $glibc_version (the Built-Using of $package): a -cross package is
 made again at Debian's point releases, not with its security updates of
-glibc, so the program has only the fixes of glibc $held."
+glibc, so the program has only the fixes of glibc $glibc_version" ;;
 	esac
 	cat <<EOF
 
 The program is statically linked with the GNU C Library (glibc), under
 the GNU Lesser General Public License, version 2.1 or later. That glibc
 is Debian's $package $version, built from its source package
-$source $source_version: apt-get source $source=$source_version
-gets that source, as does Debian's snapshot archive once Debian has
-replaced it.$held To relink the program with a changed
+$source $source_version$held: apt-get source $glibc_source=$glibc_version
+gets glibc's source, as does Debian's snapshot archive once Debian has
+replaced it. To relink the program with a changed
 glibc, take kwadrat's source at commit $commit
 (the whole rest of the program: kwadrat-${VERSION:-VERSION}.tar.gz, published and
 signed with this release, holds it), and the buildinfo published beside this
@@ -180,8 +182,8 @@ EOF
 
 Written offer: for three years from this release, its publisher,
 $PUBLISHER, gives anyone holding this program, on asking
-at that address, the complete source of that glibc ($source
-$source_version, as Debian publishes it), for no more than the cost of
+at that address, the complete source of that glibc ($glibc_source
+$glibc_version, as Debian publishes it), for no more than the cost of
 making and sending it.
 EOF
 	else
