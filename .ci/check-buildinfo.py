@@ -27,7 +27,7 @@ DEBIAN_FIELDS = ("Format", "Source", "Architecture", "Version",
                  "Build-Origin", "Build-Architecture", "Build-Date",
                  "Installed-Build-Depends", "Environment")
 OWN_FIELDS = ("Target", "Build-Suite", "Git-Commit", "Maintainer", "Security-Contact",
-              "CMake-Options", "Linked-Packages")
+              "CMake-Options", "Linked-Sources", "Linked-Packages")
 MODULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "release", "buildinfo.sh")
 
 

@@ -6,8 +6,9 @@
 # takes each buildinfo; tags the commit with the key as a releaser does, and
 # checks the tag with git and the source tarball against it; then shows that a changed artifact fails sha256sum,
 # that a changed line of SHA256SUMS fails every signature check, and that
-# the SBOM check refuses a changed sum, a field CycloneDX 1.6 does not have
-# and a dependency on no component.
+# the SBOM check refuses a changed sum of an artifact or of the program it
+# holds, a field CycloneDX 1.6 does not have and a dependency on no
+# component.
 #
 #   release-signed.sh BUILD_DIR...
 set -eu
@@ -117,7 +118,20 @@ cp "$src/release/sbom/package.json" "$src/release/sbom/package-lock.json" "$modu
 (cd "$modules" && npm ci --omit=optional --ignore-scripts --no-audit --no-fund --loglevel=error \
     --update-notifier=false)
 bom=$(cd "$release" && echo kwadrat-*.cdx.json)
-for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6' ref:'which is no component.s bom-ref'; do
+# What it says of glibc on each target, and of the Windows program's
+# winpthreads.
+node -e '
+	const bom = JSON.parse(require("node:fs").readFileSync(process.argv[1], "utf8"));
+	const all = (components) => components.flatMap((component) => [component, ...all(component.components ?? [])]);
+	for (const artifact of bom.components)
+		for (const component of all(artifact.components ?? []))
+			if (/glibc|libc6/.test(component.purl ?? "") || /pthread/.test(component.name))
+				console.log(`${artifact.name}: ${component.purl ?? component.name}`,
+					component.licenses?.[0]?.expression ?? "",
+					component.pedigree ? `(upstream ${component.pedigree.ancestors.map((a) => `${a.name} ${a.version}`)})` : "",
+					component.cpe ? `cpe ${component.cpe}` : "");
+' "$release/$(cd "$release" && echo kwadrat-*.cdx.json)"
+for change in sum:'gives .* the sha256' program:'gives the program of' field:'no valid CycloneDX 1.6' ref:'which is no component.s bom-ref'; do
 	reason=${change#*:} change=${change%%:*}
 	tampered=$work/sbom-$change
 	cp -r "$release" "$tampered"
@@ -127,6 +141,8 @@ for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6' ref:'whic
 		const bom = JSON.parse(fs.readFileSync(file, "utf8"));
 		if (change === "sum")
 			bom.components[0].hashes[0].content = "0".repeat(64);
+		else if (change === "program")
+			bom.components.find((artifact) => artifact.components?.[0]?.hashes).components[0].hashes[0].content = "0".repeat(64);
 		else if (change === "ref")
 			bom.dependencies[1].dependsOn.push("nothing");
 		else

@@ -20,6 +20,9 @@
 #                    took to make the static program it holds (see
 #                    linked.sh), or of the libraries the Debian package's
 #                    program loads
+#   Linked-Sources   the source package of each of those, "PACKAGE:ARCH (=
+#                    VERSION): SOURCE (= VERSION)", with "; Built-Using: ..."
+#                    where the package gives it (a -cross glibc's copy)
 #
 #   buildinfo.sh field BUILDINFO NAME
 #   buildinfo.sh lines BUILDINFO NAME
@@ -168,6 +171,16 @@ if grep -q '\.deb$' "$build/release-stage/all-made"; then
 	dynamic=$(awk '{ printf "%s%s:%s (= %s)", (NR > 1 ? ", " : ""), $1, $5, $2 }' "$build/release-stage/loaded")
 fi
 
+# The source package of each of those, and for a -cross package the
+# sources it was built using (Built-Using: the glibc it holds), for the
+# SBOM to name what scanners match advisories by.
+# shellcheck disable=SC2016
+sources=$(cat "$build/release-stage/linked" "$build/release-stage/loaded" 2>/dev/null | sort -u |
+    while read -r package version source source_version arch; do
+	used=$(in_root dpkg-query -W -f='${Built-Using}' "$package:$arch") || fail "no $package:$arch in $root"
+	echo " $package:$arch (= $version): $source (= $source_version)${used:+; Built-Using: $used}"
+done) || exit 1
+
 # The Debian architecture of the files built, as dpkg-genbuildinfo has it:
 # the target's, where it has one (riscv64, say, which has no Debian package
 # here), else the one they are built on: Windows and WASI programs are of
@@ -219,6 +232,8 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 	echo "Security-Contact: $(listed security-contact)"
 	echo 'CMake-Options:'
 	listed option | sed 's/^/ /'
+	echo 'Linked-Sources:'
+	echo "$sources"
 	echo 'Linked-Packages:'
 	while IFS= read -r file; do
 		case $file in *.deb) echo " $file: $dynamic" ;; *) echo " $file: $static" ;; esac

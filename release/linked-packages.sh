@@ -6,9 +6,10 @@
 # program was linked in).  A file of no package stops it: there would be no
 # copyright file to pass on.  For licences.sh and buildinfo.sh.
 #
-#   linked-packages.sh LINKED SOURCE_DIR [COMMAND...]
+#   linked-packages.sh [-f] LINKED SOURCE_DIR [COMMAND...]
 #
-# or, for a dynamic program, whose link read libraries it then dropped
+# -f gives instead each file the link read and its package, "FILE<tab>PACKAGE"
+# a line.  Or, for a dynamic program, whose link read libraries it then dropped
 # (--as-needed) and whose code of theirs is what it loads, the packages of
 # the libraries it loads: each NEEDED entry READELF finds in PROGRAM, as the
 # file of that name of the Debian architecture ARCH.  COMMAND runs READELF
@@ -40,6 +41,11 @@ if [ "$1" = -l ]; then
 	done
 	exit
 fi
+files=
+if [ "$1" = -f ]; then
+	files=1
+	shift
+fi
 linked=$1 src=$2
 shift 2
 [ -s "$linked" ] || fail "$linked names no file the link read"
@@ -57,8 +63,12 @@ grep -v "^$src/" "$linked" | while IFS=$tab read -r file given; do
 		done
 	done
 	[ -n "$owners" ] || fail "$file, which the link read, is of no Debian package"
-	echo "$owners" | grep -v '^diversion ' | sed 's/: .*//; s/, /\n/g'
+	echo "$owners" | grep -v '^diversion ' | sed 's/: .*//; s/, /\n/g' | sed "s|^|$file$tab|"
 done >"$owners_of" || exit 1
-sort -u "$owners_of" | while IFS= read -r package; do
+if [ -n "$files" ]; then
+	sort -u "$owners_of"
+	exit
+fi
+cut -f 2 "$owners_of" | sort -u | while IFS= read -r package; do
 	"$@" dpkg-query -W -f="$fields" "$package"
 done
