@@ -54,6 +54,24 @@ for doc in README.md LICENSE CHANGELOG.md; do
 	found "share/doc/kwadrat/$doc" "$doc" >/dev/null
 done
 
+# The program stripped, a Windows one as a Linux one (WASI's by its link).
+case $program in *.wasm) ;; *)
+	! "$(cached CMAKE_OBJDUMP)" -h "$program" | grep '[.]debug_\|[.]comment' ||
+	    fail "${archive##*/}'s ${program#"$top"/} keeps these sections: it is not stripped" ;;
+esac
+# Of the developers' guides, none among what a user reads.
+for guide in ci.md releases.md machines.md; do
+	[ -z "$(find "$top" -name "$guide")" ] || fail "${archive##*/} holds $guide, a guide for kwadrat's developers"
+done
+# Installed for a package (as dh_auto_install does), no LICENSE beside the
+# copyright file that holds it.
+case $archive in *.tar.gz)
+	rm -rf "$build/installed"
+	DESTDIR=$build/installed cmake --install "$build" --prefix /usr >/dev/null
+	[ -z "$(find "$build/installed" -name LICENSE)" ] || fail "cmake --install installs a LICENSE for a package"
+	echo "${archive##*/}: a stripped program, the user's guides alone, and cmake --install for a package no LICENSE" ;;
+esac
+
 crlf=OFF
 case $program in *.exe) crlf=ON ;; esac
 # A list of CMake's: its words may hold spaces, as the checkout's path may.
