@@ -1,8 +1,9 @@
 #!/bin/sh
 # Gathers the releases of the build folders given, as a releaser does, with
 # a throwaway key made in a temporary GNUPGHOME (throwaway-key.sh); verifies
-# SHA256SUMS.asc with gpg, gpgv and sqv and the files with sha256sum, as
-# doc/releases.md tells a user to, and that rebuild.sh, given that key,
+# SHA256SUMS.asc with gpg, gpgv and sqv and the files with the sha256sum
+# command doc/releases.md tells a user to run, which must also refuse a
+# release with a file missing or one more, and that rebuild.sh, given that key,
 # takes each buildinfo; tags the commit with the key as a releaser does, and
 # checks the tag with git and the source tarball against it; then shows that a changed artifact fails sha256sum,
 # that a changed line of SHA256SUMS fails every signature check, and that
@@ -47,8 +48,22 @@ for build; do
 done
 sh "$src/release/gather.sh" "$release" "$key" "$@"
 
-# As a user checks a release, with the publisher's key alone.
-(cd "$release" && sha256sum --strict -c SHA256SUMS)
+# As a user checks a release, with the publisher's key alone, by the
+# guide's own commands: its sha256sum command fails on a file missing, and
+# on one more than SHA256SUMS lists.
+check=$(sed -n '/^    sha256sum .*SHA256SUMS/,/^$/s/^    //p' "$src/doc/releases.md")
+[ -n "$check" ] || fail "doc/releases.md gives no sha256sum command to check a release with"
+(cd "$release" && sh -c "$check")
+missing=$work/missing
+cp -r "$release" "$missing"
+gone=$(sed -n '1s/^[0-9a-f]*  //p' "$missing/SHA256SUMS")
+rm "$missing/$gone"
+refuses "a release without $gone" "$gone: FAILED open or read" sh -c 'cd "$1" && sh -c "$2"' sh "$missing" "$check"
+cat "$work/refused.log"
+extra=$work/extra
+cp -r "$release" "$extra"
+echo more >"$extra/kwadrat-extra.txt"
+refuses "a release with a file more" "not in SHA256SUMS: kwadrat-extra.txt" sh -c 'cd "$1" && sh -c "$2"' sh "$extra" "$check"
 gpg --batch --verify "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 gpgv --keyring "$work/key.gpg" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 sqv --keyring "$work/key.asc" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
