@@ -63,14 +63,16 @@ esac
 for guide in ci.md releases.md machines.md; do
 	[ -z "$(find "$top" -name "$guide")" ] || fail "${archive##*/} holds $guide, a guide for kwadrat's developers"
 done
+echo "${archive##*/}: its program stripped, of doc/ the user's guides alone"
 # Installed for a package (as dh_auto_install does), no LICENSE beside the
-# copyright file that holds it.
-case $archive in *.tar.gz)
+# copyright file that holds it: where the program is built here (a
+# release's is built in its root).
+if [ -f "$build/kwadrat" ]; then
 	rm -rf "$build/installed"
 	DESTDIR=$build/installed cmake --install "$build" --prefix /usr >/dev/null
 	[ -z "$(find "$build/installed" -name LICENSE)" ] || fail "cmake --install installs a LICENSE for a package"
-	echo "${archive##*/}: a stripped program, the user's guides alone, and cmake --install for a package no LICENSE" ;;
-esac
+	echo "cmake --install for a package: no LICENSE, which its copyright file holds"
+fi
 
 crlf=OFF
 case $program in *.exe) crlf=ON ;; esac
