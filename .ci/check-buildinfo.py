@@ -1,10 +1,14 @@
-"""Reads a release's buildinfo with python3-debian's parser, as Debian's
-tools read a .buildinfo, and checks it: the fields deb-buildinfo(5) gives,
-an Architecture dpkg takes (the target's Debian architecture, or all where
-it has none), each artifact's size and sums those of the file beside it,
-every installed package at one exact version, and kwadrat's own fields
-present; and that release/buildinfo.sh, the module the release's scripts
-read it with, reads every field as python3-debian does.
+"""Reads a release's buildinfo with python3-debian's parser and dpkg's own
+(Dpkg::Control), as Debian's tools read a .buildinfo, and checks it: the
+fields deb-buildinfo(5) gives, an Architecture dpkg takes (the target's
+Debian architecture, or the one built on where it has none), Binary where
+and only where a Debian package is among the files, as that package names
+itself, each artifact's size and sums those of the file beside it, every
+installed package at one exact version, and kwadrat's own fields present;
+that Linked-Packages of a Debian package names what its program loads
+(the packages of its Depends, the sole packages dpkg-shlibdeps made them
+of); and that release/buildinfo.sh, the module the release's scripts read
+it with, and dpkg read every field as python3-debian does.
 
     /usr/bin/python3 check-buildinfo.py BUILDINFO FOLDER
 """
@@ -18,13 +22,34 @@ import sys
 
 from debian import deb822
 
-DEBIAN_FIELDS = ("Format", "Source", "Binary", "Architecture", "Version",
+DEBIAN_FIELDS = ("Format", "Source", "Architecture", "Version",
                  "Checksums-Md5", "Checksums-Sha1", "Checksums-Sha256",
                  "Build-Origin", "Build-Architecture", "Build-Date",
                  "Installed-Build-Depends", "Environment")
 OWN_FIELDS = ("Target", "Build-Suite", "Git-Commit", "Maintainer", "Security-Contact",
-              "CMake-Options", "Linked-Packages")
+              "CMake-Options", "Linked-Sources", "Linked-Packages")
 MODULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "release", "buildinfo.sh")
+
+
+# Reads a buildinfo as dpkg-genbuildinfo's own module does and writes its
+# fields as JSON, in their order.
+DPKG_READER = r"""
+my $info = Dpkg::Control->new(type => Dpkg::Control::CTRL_FILE_BUILDINFO);
+$info->load($ARGV[0]);
+print "{", join(",", map { JSON::PP->new->allow_nonref->encode($_) . ":" .
+    JSON::PP->new->allow_nonref->encode($info->{$_}) } keys %$info), "}\n";
+"""
+
+
+def value_lines(value):
+    """A field's value as its lines, each without the space around it."""
+    return [line.strip() for line in value.strip().splitlines()]
+
+
+def deb_field(deb, field):
+    """A field of a Debian package's control file, as dpkg-deb reads it."""
+    return subprocess.run(["dpkg-deb", "-f", deb, field], capture_output=True, text=True,
+                          check=True).stdout.strip()
 
 
 def debian_architecture(triple):
@@ -47,7 +72,7 @@ def main(path, folder):
     architecture = info.get("Architecture", "")
     if not re.fullmatch(r"[a-zA-Z0-9][a-zA-Z0-9-]*", architecture):
         problems.append(f"Architecture {architecture} is none dpkg takes")
-    expected = debian_architecture(info.get("Target", "")) or "all"
+    expected = debian_architecture(info.get("Target", "")) or info.get("Build-Architecture")
     if architecture != expected:
         problems.append(f"Architecture {architecture}, where Target {info.get('Target')} makes it {expected}")
 
@@ -85,16 +110,40 @@ def main(path, folder):
     environment = dict(info.get_environment())
     if "SOURCE_DATE_EPOCH" not in environment:
         problems.append("no SOURCE_DATE_EPOCH in Environment")
-    linked = [line.strip().split(":", 1)[0] for line in info.get("Linked-Packages", "").strip().splitlines()]
-    if linked != names:
-        problems.append(f"Linked-Packages names {linked}, the sums {names}")
+    linked = dict(line.strip().split(": ", 1) for line in info.get("Linked-Packages", "").strip().splitlines())
+    if list(linked) != names:
+        problems.append(f"Linked-Packages names {list(linked)}, the sums {names}")
+
+    debs = [name for name in names if name.endswith(".deb")]
+    binaries = sorted(deb_field(os.path.join(folder, deb), "Package") for deb in debs)
+    if info.get("Binary", "").split() != binaries:
+        problems.append(f"Binary {info.get('Binary')!r}, where the Debian packages built are {binaries}")
+    for deb in debs:
+        # Each package of its Depends, at the architecture of the package.
+        depends = sorted({f"{relation['name']}:{deb_field(os.path.join(folder, deb), 'Architecture')}"
+                          for alternatives in deb822.PkgRelation.parse_relations(
+                              deb_field(os.path.join(folder, deb), "Depends"))
+                          for relation in alternatives})
+        loaded = sorted(entry.split(" ", 1)[0] for entry in linked.get(deb, "").split(", ") if entry)
+        if loaded != depends:
+            problems.append(f"Linked-Packages gives {deb} {loaded}, which loads those of its Depends, {depends}")
+
+    # dpkg's own reading: the same fields, each of the same value.
+    dpkg = json.loads(subprocess.run(["perl", "-MDpkg::Control", "-MJSON::PP", "-e", DPKG_READER, path],
+                                     capture_output=True, text=True, check=True).stdout)
+    # Field names are matched whatever their case, as deb822 has them.
+    if [name.lower() for name in dpkg] != [name.lower() for name in info]:
+        problems.append(f"dpkg reads the fields {list(dpkg)}, python3-debian {list(info)}")
+    for field, value in dpkg.items():
+        if value_lines(value) != value_lines(info.get_as_string(field)):
+            problems.append(f"dpkg reads {field} otherwise than python3-debian")
 
     for problem in problems:
         print(f"{path}: {problem}", file=sys.stderr)
     if problems:
         return 1
     print(f"{os.path.basename(path)}: a Debian buildinfo of {', '.join(names)}, "
-          f"{len(installed)} packages installed, read by python3-debian as by buildinfo.sh")
+          f"{len(installed)} packages installed, read by python3-debian as by dpkg and buildinfo.sh")
     return 0
 
 

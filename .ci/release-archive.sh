@@ -54,6 +54,26 @@ for doc in README.md LICENSE CHANGELOG.md; do
 	found "share/doc/kwadrat/$doc" "$doc" >/dev/null
 done
 
+# The program stripped, a Windows one as a Linux one (WASI's by its link).
+case $program in *.wasm) ;; *)
+	! "$(cached CMAKE_OBJDUMP)" -h "$program" | grep '[.]debug_\|[.]comment' ||
+	    fail "${archive##*/}'s ${program#"$top"/} keeps these sections: it is not stripped" ;;
+esac
+# Of the developers' guides, none among what a user reads.
+for guide in ci.md releases.md machines.md; do
+	[ -z "$(find "$top" -name "$guide")" ] || fail "${archive##*/} holds $guide, a guide for kwadrat's developers"
+done
+echo "${archive##*/}: its program stripped, of doc/ the user's guides alone"
+# Installed for a package (as dh_auto_install does), no LICENSE beside the
+# copyright file that holds it: where the program is built here (a
+# release's is built in its root).
+if [ -f "$build/kwadrat" ]; then
+	rm -rf "$build/installed"
+	DESTDIR=$build/installed cmake --install "$build" --prefix /usr >/dev/null
+	[ -z "$(find "$build/installed" -name LICENSE)" ] || fail "cmake --install installs a LICENSE for a package"
+	echo "cmake --install for a package: no LICENSE, which its copyright file holds"
+fi
+
 crlf=OFF
 case $program in *.exe) crlf=ON ;; esac
 # A list of CMake's: its words may hold spaces, as the checkout's path may.

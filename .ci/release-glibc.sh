@@ -21,11 +21,12 @@ field() {
 	sh "$src/release/buildinfo.sh" field "$info" "$1"
 }
 name=${info##*/}
-target=$(field Target) arch=$(field Architecture) suite=$(field Build-Suite)
+target=$(field Target) suite=$(field Build-Suite)
 case $target in *-linux-*) ;; *)
 	echo "$name: $target, whose program holds no glibc"
 	exit 0 ;;
 esac
+arch=$(dpkg-architecture -t "$target" -q DEB_HOST_ARCH 2>/dev/null) || fail "$name: $target has no Debian architecture"
 archive=$(sh "$src/release/buildinfo.sh" lines "$info" Checksums-Sha256 | awk '$3 ~ /\.tar\.gz$/ { print $3 }')
 [ -n "$archive" ] || fail "$name records no archive of the static program"
 glibc=$(sh "$src/release/buildinfo.sh" linked "$info" "$archive" | grep -E '^libc6(\.1)?-dev(-[a-z0-9]+-cross)?:' || :)

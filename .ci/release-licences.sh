@@ -6,7 +6,9 @@
 # does not record it, whose files its link read), at that version, with the whole of
 # that package's copyright file, and says a file of it the link took (from
 # the linker's map); a program holding glibc is told the source
-# of that glibc and how to relink, and a release's is made its publisher's
+# of that glibc (glibc's own, at the version a -cross package's Built-Using
+# names: what apt-get source --print-uris fetches of it holds glibc's orig
+# tarball) and how to relink, and a release's is made its publisher's
 # written offer of that source.  licences.sh's table agrees with the
 # copyright file of every package of it installed here, and refuses a row
 # naming a licence its package's copyright file does not show.
@@ -22,6 +24,33 @@ fail() {
 }
 
 info=$(echo "$build"/kwadrat-*.buildinfo)
+
+# What apt-get source fetches for a notice's NAME=VERSION must hold glibc's
+# own source, its orig tarball: asked of the source indices of the mirrors
+# this root's packages come from, in an apt state of its own.
+sources=$(mktemp -d)
+trap 'rm -rf "$sources" "${wrong:-}"' EXIT
+fetched() {
+	if [ ! -f "$sources/apt.conf" ]; then
+		mkdir -p "$sources/lists/partial" "$sources/cache/archives/partial"
+		suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-sid}")
+		sh "$src/release/debian-root.sh" -n "$suite" | sed -n 's/^deb /deb-src /p' >"$sources/sources.list"
+		cat >"$sources/apt.conf" <<-END
+		Dir::Etc::SourceList "$sources/sources.list";
+		Dir::Etc::SourceParts "/nonexistent";
+		Dir::State::Lists "$sources/lists";
+		Dir::Cache "$sources/cache";
+		APT::Sandbox::User "root";
+		END
+		APT_CONFIG=$sources/apt.conf apt-get -q update >"$sources/update.log" 2>&1 ||
+		    { cat "$sources/update.log"; fail "no source index of $suite from $(paste -sd ' ' "$sources/sources.list")"; }
+	fi
+	uris=$(APT_CONFIG=$sources/apt.conf apt-get source --print-uris "$1" 2>&1) ||
+	    { echo "$uris"; fail "$2's notice names $1, which apt-get source does not find"; }
+	echo "$uris" | grep -q "^'[^']*/glibc_[^/']*\.orig\.tar\.[a-z0-9]*' " ||
+	    { echo "$uris"; fail "apt-get source $1 of $2's notice fetches no glibc orig tarball"; }
+	echo "$2: apt-get source --print-uris $1 fetches $(echo "$uris" | sed -n "s/^'[^']*\/\([^/']*\)' .*/\1/p" | paste -sd ' ')"
+}
 
 # Each archive holds the notice as a file (beside kwadrat.wasm in the WASI
 # one), the npm package as package/THIRD-PARTY-NOTICES, and the page
@@ -85,15 +114,21 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 		echo "${archive##*/}: $name $version and its copyright file"
 		case $name in libc6-dev | libc6-dev-*-cross | libc6.1-dev | libc6.1-dev-*-cross)
 			said=$(tr '\n' ' ' <"$notice")
-			echo "$said" | grep -q "That glibc is Debian's $name $version, built from its source package [^ ]* [^ ]*: apt-get source" ||
+			echo "$said" | grep -q "That glibc is Debian's $name $version, built from its source package [^ ]* [^ ]*[,:] " ||
 			    fail "${archive##*/}'s notice does not say which glibc source it holds"
+			# The source named is glibc's own: the -cross package's copy of it.
+			held=$version
 			case $name in *-cross)
 				# shellcheck disable=SC2016
 				held=$(dpkg-query -W -f='${Built-Using}\n' "$name" | tr ',' '\n' | sed -n 's/^ *glibc (= \([^)]*\)).*/\1/p')
-				echo "$said" | grep -qF "It holds glibc $held (the Built-Using of $name)" ||
+				echo "$said" | grep -qF "holds glibc $held (the Built-Using of $name)" ||
 				    fail "${archive##*/}'s notice does not say that $name holds glibc $held"
 				echo "${archive##*/}: $name holds glibc $held, as its notice says" ;;
 			esac
+			named=$(echo "$said" | tr -s ' ' | sed -n 's/.*: apt-get source \([^ ]*\) gets glibc.s source.*/\1/p')
+			[ "$named" = "glibc=$held" ] ||
+			    fail "${archive##*/}'s notice has apt-get source ${named:-nothing} for glibc $held"
+			fetched "$named" "${archive##*/}"
 			commit='[0-9a-f]\{40\}'
 			[ ! -f "$info" ] || commit=$(sh "$src/release/buildinfo.sh" field "$info" Git-Commit)
 			echo "$said" | grep -q "To relink the program with a changed glibc, take kwadrat.s source at commit $commit " ||
@@ -105,7 +140,7 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 				    fail "${archive##*/}'s notice makes no written offer of glibc's source from $publisher"
 				echo "${archive##*/}: a written offer of glibc's source from $publisher"
 			fi
-			echo "${archive##*/}: the source of glibc $version, and how to relink" ;;
+			echo "${archive##*/}: the source of glibc $held, and how to relink" ;;
 		esac
 	done
 	rm -rf "$unpacked"
@@ -115,7 +150,6 @@ sh "$src/release/licences.sh" check
 
 # A row that claims a licence its package's copyright file does not give.
 wrong=$(mktemp -d)
-trap 'rm -rf "$wrong"' EXIT
 cp "$src/release/licences.sh" "$src/release/linked-packages.sh" "$wrong/"
 package=$(echo "$linked" | sed -n '1s/:.*//p')
 printf '%s ZPL-2.1\n' "$package" >"$wrong/licences.table"

@@ -1,13 +1,15 @@
 #!/bin/sh
 # Gathers the releases of the build folders given, as a releaser does, with
 # a throwaway key made in a temporary GNUPGHOME (throwaway-key.sh); verifies
-# SHA256SUMS.asc with gpg, gpgv and sqv and the files with sha256sum, as
-# doc/releases.md tells a user to, and that rebuild.sh, given that key,
+# SHA256SUMS.asc with gpg, gpgv and sqv and the files with the sha256sum
+# command doc/releases.md tells a user to run, which must also refuse a
+# release with a file missing or one more, and that rebuild.sh, given that key,
 # takes each buildinfo; tags the commit with the key as a releaser does, and
 # checks the tag with git and the source tarball against it; then shows that a changed artifact fails sha256sum,
 # that a changed line of SHA256SUMS fails every signature check, and that
-# the SBOM check refuses a changed sum, a field CycloneDX 1.6 does not have
-# and a dependency on no component.
+# the SBOM check refuses a changed sum of an artifact or of the program it
+# holds, a field CycloneDX 1.6 does not have and a dependency on no
+# component.
 #
 #   release-signed.sh BUILD_DIR...
 set -eu
@@ -46,8 +48,22 @@ for build; do
 done
 sh "$src/release/gather.sh" "$release" "$key" "$@"
 
-# As a user checks a release, with the publisher's key alone.
-(cd "$release" && sha256sum --strict -c SHA256SUMS)
+# As a user checks a release, with the publisher's key alone, by the
+# guide's own commands: its sha256sum command fails on a file missing, and
+# on one more than SHA256SUMS lists.
+check=$(sed -n '/^    sha256sum .*SHA256SUMS/,/^$/s/^    //p' "$src/doc/releases.md")
+[ -n "$check" ] || fail "doc/releases.md gives no sha256sum command to check a release with"
+(cd "$release" && sh -c "$check")
+missing=$work/missing
+cp -r "$release" "$missing"
+gone=$(sed -n '1s/^[0-9a-f]*  //p' "$missing/SHA256SUMS")
+rm "$missing/$gone"
+refuses "a release without $gone" "$gone: FAILED open or read" sh -c 'cd "$1" && sh -c "$2"' sh "$missing" "$check"
+cat "$work/refused.log"
+extra=$work/extra
+cp -r "$release" "$extra"
+echo more >"$extra/kwadrat-extra.txt"
+refuses "a release with a file more" "not in SHA256SUMS: kwadrat-extra.txt" sh -c 'cd "$1" && sh -c "$2"' sh "$extra" "$check"
 gpg --batch --verify "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 gpgv --keyring "$work/key.gpg" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 sqv --keyring "$work/key.asc" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
@@ -117,7 +133,20 @@ cp "$src/release/sbom/package.json" "$src/release/sbom/package-lock.json" "$modu
 (cd "$modules" && npm ci --omit=optional --ignore-scripts --no-audit --no-fund --loglevel=error \
     --update-notifier=false)
 bom=$(cd "$release" && echo kwadrat-*.cdx.json)
-for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6' ref:'which is no component.s bom-ref'; do
+# What it says of glibc on each target, and of the Windows program's
+# winpthreads.
+node -e '
+	const bom = JSON.parse(require("node:fs").readFileSync(process.argv[1], "utf8"));
+	const all = (components) => components.flatMap((component) => [component, ...all(component.components ?? [])]);
+	for (const artifact of bom.components)
+		for (const component of all(artifact.components ?? []))
+			if (/glibc|libc6/.test(component.purl ?? "") || /pthread/.test(component.name))
+				console.log(`${artifact.name}: ${component.purl ?? component.name}`,
+					component.licenses?.[0]?.expression ?? "",
+					component.pedigree ? `(upstream ${component.pedigree.ancestors.map((a) => `${a.name} ${a.version}`)})` : "",
+					component.cpe ? `cpe ${component.cpe}` : "");
+' "$release/$(cd "$release" && echo kwadrat-*.cdx.json)"
+for change in sum:'gives .* the sha256' program:'gives the program of' field:'no valid CycloneDX 1.6' ref:'which is no component.s bom-ref'; do
 	reason=${change#*:} change=${change%%:*}
 	tampered=$work/sbom-$change
 	cp -r "$release" "$tampered"
@@ -127,6 +156,8 @@ for change in sum:'gives .* the sha256' field:'no valid CycloneDX 1.6' ref:'whic
 		const bom = JSON.parse(fs.readFileSync(file, "utf8"));
 		if (change === "sum")
 			bom.components[0].hashes[0].content = "0".repeat(64);
+		else if (change === "program")
+			bom.components.find((artifact) => artifact.components?.[0]?.hashes).components[0].hashes[0].content = "0".repeat(64);
 		else if (change === "ref")
 			bom.dependencies[1].dependsOn.push("nothing");
 		else

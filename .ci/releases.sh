@@ -1,6 +1,7 @@
 #!/bin/sh
 # Releases of the targets named, side by side, each as the README and
-# doc/releases.md have it made: by its release target, in a new Debian 12
+# doc/releases.md have it made (this machine's by the guide's own command):
+# by its release target, in a new Debian 12
 # root of today's packages, in build-release-TOOLCHAIN (this machine's in
 # build-release); checked by release-archive.sh, check-buildinfo.py,
 # release-glibc.sh and, for a Debian package, shlibdeps.sh; then its buildinfo summed and signed
@@ -33,15 +34,27 @@ publisher='kwadrat CI test release never published <ci-test@kwadrat.invalid>'
 folder() {
 	if [ "$1" = - ]; then echo "$PWD/build-release"; else echo "$PWD/build-release-$1"; fi
 }
+# The command doc/releases.md gives for this machine's release, its first
+# block, with the test's publisher in place of the names it shows.
+guide_command() {
+	awk '/^    / { print substr($0, 5); found = 1; next } found { exit }' doc/releases.md |
+	    sed "s/\"[^\"]*<[^\"]*@example\.org>\"/\"$publisher\"/g"
+}
 # One target's release, its checks and its rebuild.
 released() {
 	dir=$(folder "$1")
 	rm -rf "$dir"
-	toolchain=
-	[ "$1" = - ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$1.cmake
-	cmake -S . -B "$dir" $toolchain -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
-	    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" &&
-	    cmake --build "$dir" --target release || return 1
+	if [ "$1" = - ]; then
+		command=$(guide_command)
+		[ "$(echo "$command" | grep -cF "\"$publisher\"")" -eq 2 ] ||
+		    { echo "doc/releases.md gives no release command naming a publisher twice: $command"; return 1; }
+		echo "doc/releases.md's command: $command"
+		sh -c "$command" || return 1
+	else
+		cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$1.cmake" -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
+		    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" &&
+		    cmake --build "$dir" --target release || return 1
+	fi
 	sh .ci/release-archive.sh "$dir" || return 1
 	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1
 	sh .ci/release-glibc.sh "$dir"/kwadrat-*.buildinfo || return 1

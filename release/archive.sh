@@ -8,8 +8,9 @@
 #   archive.sh SOURCE_DIR BUILD_DIR
 #   NAME     the archive's name, without .tar.gz or .zip
 #   FORMAT   tar.gz or zip
-#   STRIP    the target's strip, or empty for none
-#   READELF  the target's readelf, where STRIP is given
+#   STRIP    the target's strip, or empty for none (WASI's program is
+#            stripped by its link)
+#   READELF  the target's readelf, where STRIP is given for Linux
 #   VERSION  kwadrat's version
 #   PUBLISHER  the release's publisher, "Name <address>", or empty for a
 #            build that is no release (for the notice's written offer)
@@ -26,11 +27,19 @@ mkdir -p "$stage"
 
 # The archive: the installation under one folder.
 cmake --install "$build" --prefix "$stage/$NAME" >/dev/null
+# The licence, which cmake --install leaves to a package to carry, beside
+# the README: the archive is no package.
+readme=$(find "$stage/$NAME" -name README.md)
+[ -e "${readme%/*}/LICENSE" ] || cp "$src/LICENSE" "${readme%/*}/LICENSE"
+# Its symbols, debugging sections and the compiler's .comment stripped; a
+# Windows program's header then dated SOURCE_DATE_EPOCH, as binutils has it.
 if [ -n "$STRIP" ]; then
-	for program in "$stage/$NAME"/bin/*; do
-		"$STRIP" --remove-section=.comment "$program"
+	for program in "$stage/$NAME"/bin/* "$stage/$NAME"/*.exe; do
+		[ ! -f "$program" ] || "$STRIP" --remove-section=.comment "$program"
 	done
-	# A Linux archive is for any distribution: its program loads nothing.
+fi
+# A Linux archive is for any distribution: its program loads nothing.
+if [ -n "$STRIP" ] && [ "$FORMAT" = tar.gz ]; then
 	dynamic=$("$READELF" -d "$stage/$NAME"/bin/*) || fail "$READELF cannot read $NAME's program"
 	if echo "$dynamic" | grep -q NEEDED; then
 		fail "$NAME's program is dynamically linked: configure with -DKWADRAT_STATIC=ON"

@@ -17,7 +17,12 @@
 #   Security-Contact where the release's security faults are reported
 #   CMake-Options    the build's settings, as rebuild.sh passes them again
 #   Linked-Packages  for each artifact, the packages of the files the linker
-#                    took to make the program it holds (see linked.sh)
+#                    took to make the static program it holds (see
+#                    linked.sh), or of the libraries the Debian package's
+#                    program loads
+#   Linked-Sources   the source package of each of those, "PACKAGE:ARCH (=
+#                    VERSION): SOURCE (= VERSION)", with "; Built-Using: ..."
+#                    where the package gives it (a -cross glibc's copy)
 #
 #   buildinfo.sh field BUILDINFO NAME
 #   buildinfo.sh lines BUILDINFO NAME
@@ -151,17 +156,40 @@ linked() {
 	awk '{ printf "%s%s:%s (= %s)", (NR > 1 ? ", " : ""), $1, $5, $2 }' "$build/release-stage/linked"
 }
 static=$(linked "$build/kwadrat.linked")
+# The Debian package's program is dynamic: the packages of what it loads,
+# which the root's own readelf tells of a copy in the root.
+binary=
 dynamic=
-[ ! -f "$build/kwadrat_dynamic.linked" ] || dynamic=$(linked "$build/kwadrat_dynamic.linked")
+if grep -q '\.deb$' "$build/release-stage/all-made"; then
+	binary=kwadrat
+	readelf=$(sed -n 's/^CMAKE_READELF:FILEPATH=//p' "$build/CMakeCache.txt")
+	cp "$build/dynamic/kwadrat" "$root/tmp/kwadrat-loaded"
+	sh "$(dirname "$0")/linked-packages.sh" -l /tmp/kwadrat-loaded "$(listed architecture)" "${readelf:-readelf}" \
+	    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C >"$build/release-stage/loaded" ||
+	    fail "the packages the Debian package's program loads are not known"
+	rm -f "$root/tmp/kwadrat-loaded"
+	dynamic=$(awk '{ printf "%s%s:%s (= %s)", (NR > 1 ? ", " : ""), $1, $5, $2 }' "$build/release-stage/loaded")
+fi
 
-# The Debian architecture of the target, where it has one (riscv64, say,
-# which has no Debian package here); else all, as Debian has its own
-# packages of code for no Debian machine (wasi-libc, mingw-w64's), and the
-# GNU triple in Target.
+# The source package of each of those, and for a -cross package the
+# sources it was built using (Built-Using: the glibc it holds), for the
+# SBOM to name what scanners match advisories by.
+# shellcheck disable=SC2016
+sources=$(cat "$build/release-stage/linked" "$build/release-stage/loaded" 2>/dev/null | sort -u |
+    while read -r package version source source_version arch; do
+	used=$(in_root dpkg-query -W -f='${Built-Using}' "$package:$arch") || fail "no $package:$arch in $root"
+	echo " $package:$arch (= $version): $source (= $source_version)${used:+; Built-Using: $used}"
+done) || exit 1
+
+# The Debian architecture of the files built, as dpkg-genbuildinfo has it:
+# the target's, where it has one (riscv64, say, which has no Debian package
+# here), else the one they are built on: Windows and WASI programs are of
+# no Debian architecture, and "all" is for files of any.  The GNU triple is
+# in Target.
 architecture=$(listed architecture)
 [ -n "$architecture" ] ||
     architecture=$(in_root dpkg-architecture -t "$(listed target)" -q DEB_HOST_ARCH 2>/dev/null) ||
-    architecture=all
+    architecture=$native
 # What dpkg-genbuildinfo would say taints the root's builds, by dpkg's own
 # hook (a merged /usr, files in /usr/local).
 # shellcheck disable=SC2016
@@ -179,7 +207,7 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 {
 	echo 'Format: 1.0'
 	echo 'Source: kwadrat'
-	echo 'Binary: kwadrat'
+	[ -z "$binary" ] || echo "Binary: $binary"
 	echo "Architecture: $architecture"
 	echo "Version: $(listed version)"
 	echo 'Checksums-Md5:'
@@ -204,6 +232,8 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 	echo "Security-Contact: $(listed security-contact)"
 	echo 'CMake-Options:'
 	listed option | sed 's/^/ /'
+	echo 'Linked-Sources:'
+	echo "$sources"
 	echo 'Linked-Packages:'
 	while IFS= read -r file; do
 		case $file in *.deb) echo " $file: $dynamic" ;; *) echo " $file: $static" ;; esac

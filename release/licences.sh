@@ -60,14 +60,40 @@ evidence() {
 copyright_of() {
 	echo "/usr/share/doc/${1%%:*}/copyright"
 }
-# The expression of the table's first row that takes a package.
+# The expression of the table's first row that takes a package, or a file
+# of it the link took (a row PACKAGE:FILE, FILE a pattern of its name).
 expression_of() {
 	while read -r pattern expression; do
 		case $pattern in '#'* | '') continue ;; esac
 		# shellcheck disable=SC2254
-		case $1 in $pattern) echo "$expression"; return ;; esac
+		case $1 in ${pattern%%:*}) ;; *) continue ;; esac
+		case $pattern in *:*)
+			[ -n "${2:-}" ] || continue
+			# shellcheck disable=SC2254
+			case ${2##*/} in ${pattern#*:}) ;; *) continue ;; esac ;;
+		esac
+		echo "$expression"
+		return
 	done <"$table"
 	return 1
+}
+# The files of a build's link, each with its package and licence,
+# "FILE<tab>PACKAGE<tab>EXPRESSION" a line, in BUILD_DIR/release-stage/files.
+files_of() {
+	mkdir -p "$1/release-stage"
+	sh "$here/linked-packages.sh" -f "$1/kwadrat.linked" "$(cd "$here/.." && pwd)" |
+	    while IFS="$(printf '\t')" read -r file package; do
+		expression=$(expression_of "${package%%:*}" "$file") || fail "$package: no row of $table gives the licence of $file"
+		printf '%s\t%s\t%s\n' "$file" "$package" "$expression"
+	done >"$1/release-stage/files" || exit 1
+}
+# The licence of what the program takes from a package: those of its files,
+# each once, an expression with OR kept whole.
+package_expression() {
+	awk -F '\t' -v package="$1" '$2 == package || $2 ~ ("^" package ":") { print $3 }' "$2/release-stage/files" |
+	    sort -u | awk '{ if ($0 ~ / OR /) $0 = "(" $0 ")"; n = split($0, terms, / AND /)
+		for (i = 1; i <= n; i++) if (!seen[terms[i]]++) all = all (all == "" ? "" : " AND ") terms[i] }
+		END { print all }'
 }
 # Fails unless the package's copyright file shows every licence of its
 # expression.
@@ -88,10 +114,16 @@ shows() {
 if [ "$1" = check ]; then
 	checked=0
 	for package in $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" { print $2 }'); do
-		expression=$(expression_of "$package") || continue
-		shows "$package" "$expression"
-		echo "$package: $expression, as $(copyright_of "$package") says"
-		checked=$((checked + 1))
+		while read -r pattern expression; do
+			case $pattern in '#'* | '') continue ;; esac
+			# shellcheck disable=SC2254
+			case $package in ${pattern%%:*}) ;; *) continue ;; esac
+			shows "$package" "$expression"
+			case $pattern in *:*) part=" (${pattern#*:})" ;; *) part= ;; esac
+			echo "$package$part: $expression, as $(copyright_of "$package") says"
+			checked=$((checked + 1))
+			case $pattern in *:*) ;; *) break ;; esac
+		done <"$table"
 	done
 	[ "$checked" -gt 0 ] || fail "no package of $table is installed to check it against"
 	exit
@@ -100,8 +132,9 @@ fi
 if [ "$1" = expression ]; then
 	# An expression with OR is kept whole; the others' licences once each.
 	sh "$here/linked-packages.sh" "$2/kwadrat.linked" "$(cd "$here/.." && pwd)" >"$2/kwadrat.packages"
+	files_of "$2"
 	while read -r package rest; do
-		expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
+		expression=$(package_expression "$package" "$2")
 		case $expression in
 		*' OR '*) echo "($expression)" ;;
 		*) echo "$expression" | sed 's/ AND /\n/g' ;;
@@ -131,14 +164,16 @@ package, its version, its source package and version, and the licence of
 what the program takes from it (an SPDX expression).
 
 EOF
+files_of "$build"
 while read -r package version source source_version _; do
-	expression=$(expression_of "$package") || fail "$package: no row of $table gives its licence"
+	expression=$(package_expression "$package" "$build")
 	shows "$package" "$expression"
 	printf '  %s %s (source %s %s): %s\n' "$package" "$version" "$source" "$source_version" "$expression"
 done <"$stage/linked"
 
 # glibc is libc6-dev (libc6.1-dev on Alpha), or libc6-dev-ARCH-cross for
-# another machine, whose source package cross-toolchain-base holds glibc's.
+# another machine, whose source package cross-toolchain-base holds a copy
+# of glibc's, named in its Built-Using: the source to point to is glibc's.
 glibc=$(awk '$1 ~ /^libc6(\.1)?-dev(-.*-cross)?$/ { print $1, $2, $3, $4; exit }' "$stage/linked")
 if [ -n "$glibc" ]; then
 	read -r package version source source_version <<-EOF
@@ -146,27 +181,28 @@ if [ -n "$glibc" ]; then
 	EOF
 	commit=${KWADRAT_COMMIT:-}
 	[ -n "$commit" ] || commit=$(sh "$here/checkout.sh" "$src" commit 2>/dev/null) || commit='the one its buildinfo records'
-	# A -cross package is built from a copy of glibc that its Built-Using
-	# names, which Debian's security updates of glibc do not remake.
+	glibc_source=$source glibc_version=$source_version
+	# Debian's security updates of glibc do not remake a -cross package.
 	held=
 	case $package in *-cross)
+		glibc_source=glibc
 		# shellcheck disable=SC2016
-		held=$(dpkg-query -W -f='${Built-Using}\n' "$package" | tr ',' '\n' |
+		glibc_version=$(dpkg-query -W -f='${Built-Using}\n' "$package" | tr ',' '\n' |
 		    sed -n 's/^ *glibc (= \([^)]*\)).*/\1/p')
-		[ -n "$held" ] || fail "$package names no glibc in its Built-Using: which glibc it holds is not known"
-		held="
-It holds glibc $held (the Built-Using of $package): a -cross package is
+		[ -n "$glibc_version" ] || fail "$package names no glibc in its Built-Using: which glibc it holds is not known"
+		held=", which holds
+glibc $glibc_version (the Built-Using of $package): a -cross package is
 made again at Debian's point releases, not with its security updates of
-glibc, so the program has only the fixes of glibc $held."
+glibc, so the program has only the fixes of glibc $glibc_version" ;;
 	esac
 	cat <<EOF
 
 The program is statically linked with the GNU C Library (glibc), under
 the GNU Lesser General Public License, version 2.1 or later. That glibc
 is Debian's $package $version, built from its source package
-$source $source_version: apt-get source $source=$source_version
-gets that source, as does Debian's snapshot archive once Debian has
-replaced it.$held To relink the program with a changed
+$source $source_version$held: apt-get source $glibc_source=$glibc_version
+gets glibc's source, as does Debian's snapshot archive once Debian has
+replaced it. To relink the program with a changed
 glibc, take kwadrat's source at commit $commit
 (the whole rest of the program: kwadrat-${VERSION:-VERSION}.tar.gz, published and
 signed with this release, holds it), and the buildinfo published beside this
@@ -180,8 +216,8 @@ EOF
 
 Written offer: for three years from this release, its publisher,
 $PUBLISHER, gives anyone holding this program, on asking
-at that address, the complete source of that glibc ($source
-$source_version, as Debian publishes it), for no more than the cost of
+at that address, the complete source of that glibc ($glibc_source
+$glibc_version, as Debian publishes it), for no more than the cost of
 making and sending it.
 EOF
 	else
@@ -197,20 +233,23 @@ fi
 # file whole, and of each archive the members named.
 cat <<EOF
 
-The link took these files of theirs: each object file whole, and of each
-archive the members named.
+The link took these files of theirs, each with its package and the
+licence of its code: each object file whole, and of each archive the
+members named.
 
 EOF
 tab=$(printf '\t')
 cut -f 1 "$build/kwadrat.linked" | grep -v "^$(cd "$src" && pwd)/" | while IFS= read -r file; do
+	owner=$(awk -F "$tab" -v file="$file" '$1 == file { print $2 " " $3; exit }' "$stage/files")
 	case $file in
-	*.a) awk -F "$tab" -v archive="$file" 'BEGIN { line = "  " archive ":" }
+	*.a) awk -F "$tab" -v archive="$file" -v owner="${owner%% *}" -v licence="${owner#* }" \
+	    'BEGIN { print "  " archive " (" owner ", " licence "):"; line = "   " }
 		$1 == archive {
 			if (length(line) + length($2) >= 76) { print line; line = "   " }
 			line = line " " $2
 		}
 		END { print line }' "$build/kwadrat.linked.members" ;;
-	*) echo "  $file" ;;
+	*) echo "  $file (${owner%% *}, ${owner#* })" ;;
 	esac
 done
 

@@ -1,30 +1,39 @@
 // The release's CycloneDX 1.6 SBOM, kwadrat-VERSION.cdx.json: every
 // artifact of the release folder with its sha256, and in each what it holds:
-// kwadrat's program and the Debian packages the link put into it (for a
-// Debian package, whose program loads its libraries, the packages of its
-// Depends), each with its version, its licence as an SPDX expression and
-// where it came from (a package URL; glibc's CPE too), every component with
-// a bom-ref and the graph of what depends on what.  The page bundles no npm
-// package: its script is kwadrat's own.  Made from the buildinfo of each
-// target in the folder (read by buildinfo.sh) and release/licences.table,
-// then checked as `check` checks it.
+// kwadrat's program, with the sha256 of the program file in it, and the
+// Debian packages the link put into it (for a Debian package, whose program
+// loads its libraries, the packages of its Depends), each with its version,
+// its licence as an SPDX expression, and a package URL as scanners match
+// Debian's security tracker by (pkg:deb/debian/NAME@VERSION?arch=ARCH&
+// distro=debian-N&upstream=SOURCE); a -cross package's copy of glibc's or
+// GCC's source (its Built-Using) a component of its own; glibc's and GCC's
+// upstream release as the pedigree's ancestor, and no CPE, which would name
+// the upstream version Debian's has fixed faults of.  Each file the link
+// took, with its licence and the members taken of an archive, is a
+// component of its package.  Every component has a bom-ref, with the graph
+// of what depends on what.  The page bundles no npm package: its script is
+// kwadrat's own.  Made from the buildinfo of each target in the folder
+// (read by buildinfo.sh: Linked-Packages, Linked-Sources) and the notice
+// each artifact holds (the licences, the files taken), then checked as
+// `check` checks it.
 //
 //   node sbom.mjs make RELEASE_DIR NODE_MODULES
 //   node sbom.mjs check RELEASE_DIR NODE_MODULES
 //
 // check validates the SBOM with @cyclonedx/cyclonedx-library's strict JSON
 // validator, requires each bom-ref once and every reference of the graph to
-// one, and holds every artifact's sha256 in it against the file's: an SBOM
-// is refused that names a file not in the folder, leaves one out or gives
-// one another sum.  NODE_MODULES is where `npm ci` put
-// release/sbom/package-lock.json's packages.
+// one, and holds every artifact's sha256 in it against the file's, and each
+// program's against the program the artifact holds: an SBOM is refused that
+// names a file not in the folder, leaves one out or gives one another sum.
+// NODE_MODULES is where `npm ci` put release/sbom/package-lock.json's
+// packages.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { noticeOf } from './notices.mjs';
+import { memberOf, noticeOf } from './notices.mjs';
 
 const [command, release, modules] = process.argv.slice(2);
 if (!['make', 'check'].includes(command) || modules === undefined) {
@@ -48,22 +57,6 @@ function fields(file) {
 	return JSON.parse(execFileSync('sh', [join(here, 'buildinfo.sh'), 'json', file], { encoding: 'utf8' }));
 }
 
-// release/licences.table: a Debian package's licence, by the first row
-// whose shell pattern takes its name.
-const table = readFileSync(join(here, 'licences.table'), 'utf8').split('\n')
-	.filter((line) => line.trim() !== '' && !line.startsWith('#'))
-	.map((line) => {
-		const [pattern, ...expression] = line.trim().split(/\s+/);
-		const glob = pattern.replace(/[.+^${}()|[\]\\]/g, '\\$&').replace(/\*/g, '.*').replace(/\?/g, '.');
-		return { taken: new RegExp(`^${glob}$`), expression: expression.join(' ') };
-	});
-function licenceOf(name) {
-	const row = table.find(({ taken }) => taken.test(name));
-	if (row === undefined)
-		fail(`${name}: no row of release/licences.table gives its licence`);
-	return row.expression;
-}
-
 // A package URL's name-based UUID (RFC 4122 version 5, in the URL
 // namespace) of NAME: the same release, the same serialNumber.
 function uuid5(name) {
@@ -79,6 +72,28 @@ function contact(record, field, value) {
 	const [, name, email] = (value ?? '').match(/^(.+) <([^<>\s]+@[^<>\s]+)>$/) ??
 		fail(`${record} gives no ${field} "Name <address>": made by an earlier release.sh?`);
 	return { name, email };
+}
+
+// The program an artifact holds, for its own hash; the page holds it
+// encoded in its script, as no file of its own.
+const programPath = /(^|\/)(bin\/kwadrat|kwadrat\.exe|kwadrat\.wasm|usr\/bin\/kwadrat)$/;
+
+// What a notice says of each package the link took from (its licence) and
+// of each file it took (its package, licence and members).
+function noticeFacts(notice) {
+	const licences = new Map();
+	for (const [, name, expression] of notice.matchAll(/^ {2}(\S+) \S+ \(source \S+ \S+\): (.+)$/gm))
+		licences.set(name, expression);
+	const taken = notice.split('\nThe link took these files')[1]?.split('\nTheir copyright files follow')[0] ?? '';
+	const files = [];
+	for (const line of taken.split('\n')) {
+		const file = line.match(/^ {2}(\/\S+) \((\S+), (.+?)\):?$/);
+		if (file !== null)
+			files.push({ path: file[1], package_: file[2].replace(/:.*/, ''), expression: file[3], members: [] });
+		else if (/^ {3,}[^ /]/.test(line) && files.length > 0)
+			files.at(-1).members.push(...line.trim().split(/\s+/));
+	}
+	return { licences, files };
 }
 
 // The text of the licence ID that a Debian package's copyright file, as a
@@ -101,21 +116,61 @@ function licenceText(notice, package_, id) {
 	return text.join('\n');
 }
 
-// glibc, by the name of its Debian packages (libc6.1 on Alpha), for a
-// scanner to match: its CPE and the purl's upstream source.  A -cross
-// package's source is cross-toolchain-base, whose glibc version it does not
-// give: none of these.
-const glibc = /^libc6(\.1)?(-dev)?$/;
+// What a scanner matches Debian's security tracker by: the package URL of
+// the package in the Debian release (distro=debian-N) with its source
+// package (upstream=SOURCE, @VERSION where it differs), and for a package of
+// another source that was built using a copy of glibc's or GCC's (a -cross
+// one, its Built-Using), that source as a component of its own.  No CPE:
+// the upstream one names the upstream version, whose faults Debian's
+// version may have fixed.  glibc's and GCC's upstream release is the
+// pedigree's ancestor.
 const upstreamVersion = (version) => version.replace(/^\d+:/, '').replace(/-[^-]*$/, '');
+const upstreams = [
+	{ source: /^glibc$/, packages: /^libc6/, name: 'glibc', supplier: 'GNU Project', url: 'https://sourceware.org/glibc/' },
+	{ source: /^gcc-\d+$/, packages: /^(libgcc|libstdc\+\+|gcc-)/, name: 'gcc', supplier: 'GNU Project',
+		url: 'https://gcc.gnu.org/' },
+];
+function pedigree(source, version) {
+	const upstream = upstreams.find(({ source: taken }) => taken.test(source));
+	if (upstream === undefined)
+		return {};
+	return { pedigree: { ancestors: [{
+		type: 'library',
+		supplier: { name: upstream.supplier },
+		name: upstream.name,
+		version: upstreamVersion(version),
+		externalReferences: [{ type: 'website', url: upstream.url }],
+	}] } };
+}
+function debianPurl(name, version, arch, distro, source, sourceVersion) {
+	const upstream = sourceVersion === version ? source : `${source}@${sourceVersion}`;
+	return new PackageURL('deb', 'debian', name, version, { arch, distro, upstream }).toString();
+}
 
-// A Debian package the buildinfo RECORD lists as held by an artifact.
-function linkedComponent(record, suite, artifact, held, licenceTexts) {
+// The sources of the record's Linked-Sources, by "PACKAGE:ARCH".
+function linkedSources(record, info) {
+	const sources = new Map();
+	for (const line of info['Linked-Sources'] ?? []) {
+		const [, held, source, sourceVersion, used] = line.match(/^(\S+) \(= [^)]*\): (\S+) \(= ([^)]*)\)(?:; Built-Using: (.*))?$/) ??
+			fail(`${record}: no source in its Linked-Sources "${line}"`);
+		const builtUsing = (used ?? '').split(', ').filter(Boolean).map((entry) => {
+			const [, name, version] = entry.match(/^(\S+) \(= ([^)]*)\)$/) ?? fail(`${record}: no source in "${entry}"`);
+			return { name, version };
+		});
+		sources.set(held, { source, sourceVersion, builtUsing });
+	}
+	return sources;
+}
+
+// A Debian package the buildinfo RECORD lists as held by an artifact, with
+// the files the link took of it, each with its licence and members, as the
+// artifact's notice says.
+function linkedComponent(record, distro, sources, artifact, held, facts) {
 	const [, name, arch, version] = held.match(/^([^:]+):(\S+) \(= (.*)\)$/) ?? fail(`${record}: no package in "${held}"`);
-	const qualifiers = { arch, distro: suite };
-	if (glibc.test(name))
-		qualifiers.upstream = 'glibc';
-	const purl = new PackageURL('deb', 'debian', name, version, qualifiers).toString();
-	const expression = licenceOf(name);
+	const { source, sourceVersion, builtUsing } = sources.get(`${name}:${arch}`) ??
+		fail(`${record} gives ${name}:${arch} no Linked-Sources line`);
+	const purl = debianPurl(name, version, arch, distro, source, sourceVersion);
+	const expression = facts.licences.get(name) ?? fail(`${artifact}'s notice gives ${name} no licence`);
 	const component = {
 		type: 'library',
 		'bom-ref': `${artifact}#${purl}`,
@@ -124,22 +179,47 @@ function linkedComponent(record, suite, artifact, held, licenceTexts) {
 		version,
 		licenses: [{ expression }],
 		purl,
+		...pedigree(source, sourceVersion),
 	};
-	if (glibc.test(name))
-		component.cpe = `cpe:2.3:a:gnu:glibc:${upstreamVersion(version)}:*:*:*:*:*:*:*`;
-	if (/LicenseRef-/.test(expression))
-		licenceTexts.set(component, artifact);
+	const inside = builtUsing.filter(({ name: used }) =>
+		upstreams.some(({ source: taken, packages }) => taken.test(used) && packages.test(name)))
+		.map(({ name: used, version: usedVersion }) => {
+			const usedPurl = new PackageURL('deb', 'debian', used, usedVersion, { arch: 'source', distro }).toString();
+			return {
+				type: 'library',
+				'bom-ref': `${artifact}#${usedPurl}`,
+				supplier: { name: 'Debian' },
+				name: used,
+				version: usedVersion,
+				description: `the source of ${used} that ${name} holds a copy of (its Built-Using)`,
+				licenses: [{ expression }],
+				purl: usedPurl,
+				...pedigree(used, usedVersion),
+			};
+		});
+	const files = facts.files.filter(({ package_ }) => package_ === name).map(({ path, expression: licence, members }) => ({
+		type: 'file',
+		'bom-ref': `${artifact}#${purl}#${path}`,
+		name: path,
+		licenses: [{ expression: licence }],
+		...(members.length > 0 ? { properties: members.map((member) => ({ name: 'kwadrat:member', value: member })) } : {}),
+	}));
+	if (inside.length + files.length > 0)
+		component.components = [...inside, ...files];
 	return component;
 }
 
 // A Debian package's Depends, each a component the package's program
 // needs installed, its range of versions in the property debian:depends.
-function dependsOf(deb, suite, arch) {
+function dependsOf(deb, distro, sources) {
+	const arch = execFileSync('dpkg-deb', ['-f', join(release, deb), 'Architecture'], { encoding: 'utf8' }).trim();
 	const depends = execFileSync('dpkg-deb', ['-f', join(release, deb), 'Depends'], { encoding: 'utf8' }).trim();
 	return depends.split(', ').filter(Boolean).map((entry) => {
 		const [, name] = entry.match(/^([a-z0-9][a-z0-9+.-]*)(?: \((>=|<=|=|<<|>>) ([^)]+)\))?$/) ??
 			fail(`${deb}: no package in its Depends "${entry}"`);
-		const purl = new PackageURL('deb', 'debian', name, undefined, { arch, distro: suite }).toString();
+		const { source, sourceVersion } = sources.get(`${name}:${arch}`) ?? {};
+		const purl = new PackageURL('deb', 'debian', name, undefined,
+			{ arch, distro, ...(source === undefined ? {} : { upstream: source }) }).toString();
 		// Whichever version the machine installs it at, within the range.
 		return {
 			type: 'library',
@@ -149,6 +229,7 @@ function dependsOf(deb, suite, arch) {
 			scope: 'required',
 			purl,
 			properties: [{ name: 'debian:depends', value: entry }],
+			...(source === undefined ? {} : pedigree(source, sourceVersion)),
 		};
 	});
 }
@@ -184,9 +265,14 @@ function make() {
 		[supplier, security] = [maintainer, reports];
 		publisher = { name: supplier.name, contact: [supplier] };
 		date = [date, new Date(info['Build-Date']).toISOString()].filter(Boolean).sort().pop();
-		const suite = info['Build-Suite'];
+		// The Debian release as scanners name it, by the root's base-files.
+		const baseFiles = (info['Installed-Build-Depends'] ?? []).map((line) => line.match(/^base-files \(= (\d+)[.)]/))
+			.find(Boolean) ?? fail(`${record} lists no base-files to tell its Debian release by`);
+		const distro = `debian-${baseFiles[1]}`;
+		const sources = linkedSources(record, info);
 		for (const line of info['Checksums-Sha256'] ?? []) {
 			const [sum, , file] = line.split(' ');
+			const inside = memberOf(join(release, file), programPath);
 			const program = {
 				type: 'application',
 				'bom-ref': `${file}#kwadrat`,
@@ -194,14 +280,22 @@ function make() {
 				name: 'kwadrat',
 				version,
 				licenses: [{ license: { id: 'MIT' } }],
+				...(inside === undefined ? {} :
+					{ hashes: [{ alg: 'SHA-256', content: createHash('sha256').update(inside).digest('hex') }] }),
 			};
+			if (inside === undefined && !file.endsWith('.html'))
+				fail(`${file} holds no program to hash`);
 			// A Debian package's program is linked dynamically: what it loads is
 			// its Depends, not what it holds.
+			const facts = file.endsWith('.deb') ? undefined : noticeFacts(noticeOf(join(release, file))?.toString('utf8') ?? fail(`${file} holds no THIRD-PARTY-NOTICES`));
 			const held = file.endsWith('.deb') ?
-				dependsOf(file, suite, info.Architecture) :
+				dependsOf(file, distro, sources) :
 				execFileSync('sh', [join(here, 'buildinfo.sh'), 'linked', join(release, record), file], { encoding: 'utf8' })
 					.split('\n').filter(Boolean)
-					.map((package_) => linkedComponent(record, suite, file, package_, licenceTexts));
+					.map((package_) => linkedComponent(record, distro, sources, file, package_, facts));
+			for (const component of held)
+				if (/LicenseRef-/.test(component.licenses?.[0]?.expression ?? ''))
+					licenceTexts.set(component, file);
 			if (!file.endsWith('.deb') && held.length === 0)
 				fail(`${record} lists nothing linked into ${file}`);
 			artifacts.push({
@@ -214,7 +308,9 @@ function make() {
 			});
 			dependencies.push({ ref: file, dependsOn: [program['bom-ref']] },
 				{ ref: program['bom-ref'], dependsOn: held.map((component) => component['bom-ref']) },
-				...held.map((component) => ({ ref: component['bom-ref'], dependsOn: [] })));
+				...held.map((component) => ({ ref: component['bom-ref'],
+					dependsOn: (component.components ?? []).map((part) => part['bom-ref']) })),
+				...held.flatMap((component) => (component.components ?? []).map((part) => ({ ref: part['bom-ref'], dependsOn: [] }))));
 		}
 	}
 	// Each LicenseRef's text, which no list has, as evidence of the
@@ -324,6 +420,14 @@ async function check() {
 	}
 	if (listed.size > 0)
 		fail(`${boms[0]} names ${[...listed.keys()].join(', ')}, which ${release} does not hold`);
+	// Each artifact's program is the one it holds.
+	for (const artifact of bom.components) {
+		const program = (artifact.components ?? []).find((component) => component.name === 'kwadrat');
+		const inside = program === undefined ? undefined : memberOf(join(release, artifact.name), programPath);
+		const sum = inside === undefined ? undefined : createHash('sha256').update(inside).digest('hex');
+		if (program?.hashes?.[0]?.content !== sum)
+			fail(`${boms[0]} gives the program of ${artifact.name} the sha256 ${program?.hashes?.[0]?.content}, the one it holds has ${sum}`);
+	}
 	console.log(`${join(release, boms[0])}: valid CycloneDX 1.6, every artifact's sha256 its file's`);
 }
 
