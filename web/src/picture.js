@@ -390,8 +390,8 @@ class Plot {
 		}
 		// Out of view, its numbers along the edge nearer x = 0, inside, and
 		// their ticks outside, across a dashed rule: a tick beside a number
-		// would read as its sign.  Each number stands over its grid line,
-		// which would strike through it.
+		// would read as its sign.  Each number stands over its grid line
+		// (under it where there is no room), which would strike through it.
 		const inward = inView ? 0 : x0 === LEFT ? 1 : -1;
 		if (!inView)
 			this.grid.append(element('line', { class: 'edge', x1: fixed(x0), x2: fixed(x0), y1: fixed(top), y2: fixed(this.y(this.y.low)) }));
@@ -402,7 +402,7 @@ class Plot {
 			const tick = element('g', { class: 'tick', 'data-value': value });
 			tick.append(element('line', { x1: fixed(x0), x2: fixed(x0 - 5 * (inward || 1)), y1: fixed(y), y2: fixed(y) }));
 			if (!(crossed && value === 0))
-				this.label(tick, text + unit, sides.map(([x, anchor]) => [x, y - 3, anchor]), {}, { overCurve: true });
+				this.label(tick, text + unit, [-5, 15].flatMap((dy) => sides.map(([x, anchor]) => [x, y + dy, anchor])), {}, { overCurve: true });
 			axis.append(tick);
 		}
 		if (inView)
@@ -426,9 +426,12 @@ class Plot {
 		const coordinates = `(${short(x)}; ${short(y)})`;
 		const text = `${named.map(([letter]) => letter).join(' = ')} ${coordinates}`;
 		const d = half + 5;
-		this.label(group, text, [[cx + d, cy - 8, 'start'], [cx - d, cy - 8, 'end'], [cx + d, cy + 16, 'start'],
+		const places = [[cx + d, cy - 8, 'start'], [cx - d, cy - 8, 'end'], [cx + d, cy + 16, 'start'],
 			[cx - d, cy + 16, 'end'], [cx, cy - half - 8, 'middle'], [cx, cy + half + 18, 'middle'], [cx, cy - 30, 'middle'],
-			[cx, cy + 40, 'middle']], {}, { slanted: true });
+			[cx, cy + 40, 'middle']];
+		// Over an axis, with a halo, where nothing else leaves room.
+		if (!this.label(group, text, places, {}, { slanted: true }))
+			this.label(group, text, places, {}, { slanted: true, overAxes: true });
 		this.svg.append(group);
 		return `${named.map(([letter]) => letter).join(' i ')}, ${named.map(([, name]) => name).join(' i ')} ${coordinates}`;
 	}
@@ -673,6 +676,11 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 		computed.push(plot.computed(['intercept'], ...intercept));
 	// The axes' numbers over every marker and label: none hides one.
 	svg.append(...svg.querySelectorAll('.axis'));
+	// A phone's picture of one root no taller than its label needs.
+	if (sheet.height === PHONE_HEIGHT && plot.labels === 1 && height === sheet.height) {
+		svg.setAttribute('viewBox', `0 0 ${sheet.width} ${LABEL_ROW + 20}`);
+		svg.setAttribute('height', LABEL_ROW + 20);
+	}
 	if (computed.length > 0)
 		words += `; ${computed.join(' i ')} policzyla ta strona z wpisanych wspolczynnikow, nie kwadrat`;
 	return [outcome, words, plot];

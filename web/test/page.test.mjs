@@ -296,9 +296,9 @@ const version = /^kwadrat-(.+)-web\.html$/.exec(basename(pageFile))[1];
 const licences = Buffer.concat([
 	Buffer.from(`kwadrat ${version}:\n${readFileSync(join(top, 'LICENSE'), 'utf8').trim()}\n\n`), notices]);
 
-test('the page is at most 72 kB, and its licences inflate to the notice byte for byte', () => {
+test('the page is at most 80 kB, and its licences inflate to the notice byte for byte', () => {
 	const html = readFileSync(pageFile);
-	assert.ok(html.length <= 72 * 1024, `the page is ${html.length} bytes`);
+	assert.ok(html.length <= 80 * 1024, `the page is ${html.length} bytes`);
 	const [, embedded] = /<script type="application\/octet-stream" id="licences-text"[^>]*>([^<]*)<\/script>/.exec(html);
 	assert.ok(inflateSync(Buffer.from(embedded, 'base64')).equals(licences), 'the page holds other licences');
 });
@@ -799,7 +799,8 @@ for (const name of chosenBrowsers()) {
 							curve: (svg.querySelector('.curve')?.getAttribute('points') ?? '').split(' ').filter(Boolean).map((p) => p.split(',').map(Number)),
 							computed: [...svg.querySelectorAll('.computed')].map((g) => {
 								const r = g.querySelector('rect');
-								return { kind: g.dataset.kind, x: Number(r.getAttribute('x')) + 4, y: Number(r.getAttribute('y')) + 4,
+								return { kinds: g.dataset.kind.split(' '), x: Number(r.getAttribute('x')) + Number(r.getAttribute('width')) / 2,
+									y: Number(r.getAttribute('y')) + Number(r.getAttribute('height')) / 2,
 									label: g.querySelector('text')?.textContent ?? null };
 							}),
 						};
@@ -829,22 +830,27 @@ for (const name of chosenBrowsers()) {
 						return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
 					};
 					const expected = [];
-					if (a !== 0 && b * b - 4 * a * c !== 0)
+					if (a !== 0)
 						expected.push(['vertex', -b / (2 * a), c - (b * b) / (4 * a)]);
 					if (b !== 0 || a !== 0 || c !== 0)
 						expected.push(['intercept', 0, c]);
+					// A square for both where they are one point, named by both.
 					for (const point of drawn.computed) {
-						const found = expected.find(([kind]) => kind === point.kind);
-						assert.ok(found, `${where}: a ${point.kind} drawn`);
-						const [, x, y] = found;
-						assert.ok(Math.abs(point.x - position(drawn.xTicks, 'x', x)) < 0.6, `${where}: the ${point.kind} at x ${point.x}`);
-						assert.ok(Math.abs(point.y - position(drawn.yTicks, 'y', y)) < 0.6, `${where}: the ${point.kind} at y ${point.y}, ticks ${JSON.stringify(drawn.yTicks)}`);
+						for (const kind of point.kinds) {
+							const found = expected.find(([which]) => which === kind);
+							assert.ok(found, `${where}: a ${kind} drawn`);
+							const [, x, y] = found;
+							assert.ok(Math.abs(point.x - position(drawn.xTicks, 'x', x)) < 0.6, `${where}: the ${kind} at x ${point.x}`);
+							assert.ok(Math.abs(point.y - position(drawn.yTicks, 'y', y)) < 0.6, `${where}: the ${kind} at y ${point.y}, ticks ${JSON.stringify(drawn.yTicks)}`);
+						}
 						if (point.label !== null)
-							assert.match(point.label, /^[WP] \(/);
+							assert.match(point.label, new RegExp(`^${point.kinds.map((kind) => ({ vertex: 'W', intercept: 'P' })[kind]).join(' = ')} \\(`));
 					}
 					// At 320 px a label may find no room: the caption has it.
 					if (typed === '1 -3 2' && width >= 390)
 						assert.deepEqual(drawn.computed.map((p) => p.label), ['W (1.5; -0.25)', 'P (0; 2)']);
+					if (typed === '-1 0 4')
+						assert.deepEqual(drawn.computed.map((p) => [p.kinds, p.label ?? 'W = P (0; 4)']), [[['vertex', 'intercept'], 'W = P (0; 4)']]);
 					if (typed === '0 0 5')
 						assert.equal(drawn.computed.length, 1);
 				}
@@ -906,7 +912,7 @@ for (const name of chosenBrowsers()) {
 				await page.keyboard.press('Tab');
 				reached.push(await page.evaluate(() => document.activeElement.id));
 			}
-			assert.deepEqual(reached.slice(-4), ['zoom-in', 'zoom-out', 'whole', 'graph']);
+			assert.deepEqual(reached.slice(-5), ['zoom-in', 'zoom-out', 'whole', 'projector', 'graph']);
 			await page.keyboard.press('ArrowRight');
 			const first = await state();
 			onCurve(first, 'ArrowRight');
@@ -921,7 +927,7 @@ for (const name of chosenBrowsers()) {
 			const closer = await state();
 			assert.ok(Math.abs(span(closer) - span(whole) / 2) < 1e-9 * span(whole), `zoomed in to ${closer.view}`);
 			// The readout says what changed: the view, the point read not again.
-			assert.match(closer.viewWords, /^x od \S+ do \S+$/);
+			assert.match(closer.viewWords, /^x od \S+ do \S+, y od \S+ do \S+(; .+)?$/);
 			assert.match(closer.words, /^x = \S+, y = \S+$/);
 			onCurve(closer, 'zoomed in');
 			await page.click('#zoom-out');
