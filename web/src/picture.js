@@ -549,6 +549,14 @@ function widened([low, high]) {
 	return [middle - LEAST_SPAN / 2, middle + LEAST_SPAN / 2];
 }
 
+// SVG of SHEET cut at its foot.
+function footed(svg, sheet) {
+	if (sheet.foot < Number(svg.getAttribute('height'))) {
+		svg.setAttribute('viewBox', `0 0 ${sheet.width} ${sheet.foot}`);
+		svg.setAttribute('height', sheet.foot);
+	}
+}
+
 // The light grid, both axes and the curve of PLOT, traced.
 function graph(plot) {
 	plot.gridLines();
@@ -676,10 +684,11 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 		computed.push(plot.computed(['intercept'], ...intercept));
 	// The axes' numbers over every marker and label: none hides one.
 	svg.append(...svg.querySelectorAll('.axis'));
-	// A phone's picture of one root no taller than its label needs.
-	if (sheet.height === PHONE_HEIGHT && plot.labels === 1 && height === sheet.height) {
-		svg.setAttribute('viewBox', `0 0 ${sheet.width} ${LABEL_ROW + 20}`);
-		svg.setAttribute('height', LABEL_ROW + 20);
+	// As tall as its roots' labels need: a phone's picture, and a kept one.
+	if (height === sheet.height) {
+		sheet.foot = LABEL_ROW + 20 + LABEL_GAP * Math.max(plot.labels - 1, 0);
+		if (sheet.height === PHONE_HEIGHT)
+			footed(svg, sheet);
 	}
 	if (computed.length > 0)
 		words += `; ${computed.join(' i ')} policzyla ta strona z wpisanych wspolczynnikow, nie kwadrat`;
@@ -820,6 +829,9 @@ const sheetWidth = (width) => Math.round(Math.min(640, Math.max(300, width - 2))
 // The point read moves in round steps of about this part of the view, so
 // that it lands on round numbers, and on the roots and vertex keys go to.
 const STEPS = 40;
+// A kept picture: its width, and its text larger by KEPT_TEXT (page.css).
+const KEPT_WIDTH = 576;
+const KEPT_TEXT = 4 / 3;
 // The table of values: this many rows each side of its middle.
 const ROWS = 4;
 
@@ -876,12 +888,13 @@ export class Graph {
 		return this.shown?.curve ?? null;
 	}
 
-	// The picture of OUTPUT for TYPED in VIEW, made but not shown: its SVG,
-	// the caption's words and what reading the graph needs of it.
-	composed(output, typed, view) {
+	// The picture of OUTPUT for TYPED in VIEW, WIDTH wide, made but not
+	// shown: its SVG, the caption's words and what reading the graph needs of
+	// it.
+	composed(output, typed, view, width = this.width, char = this.char) {
 		if (!this.measured)
 			this.measure();
-		const sheet = sheetOf(this.width, this.char, view);
+		const sheet = sheetOf(width, char, view);
 		const svg = element('svg', {
 			viewBox: `0 0 ${sheet.width} ${sheet.height}`,
 			width: sheet.width,
@@ -1137,7 +1150,11 @@ export class Graph {
 			return;
 		}
 		const { f, x, roots, vertex } = curve;
-		const unit = niceStep(x.high - x.low, 2 * ROWS);
+		// The greatest of 1, 2 and 5 times a power of 10 by which the table
+		// stays in the view.
+		const raw = (x.high - x.low) / (2 * ROWS);
+		const power = 10 ** Math.floor(Math.log10(raw));
+		const unit = [5, 2, 1].map((factor) => factor * power).find((step) => step <= raw * (1 + 1e-12)) ?? power;
 		const middle = vertex ?? roots[0]?.[1] ?? 0;
 		const rows = Array.from({ length: 2 * ROWS + 1 }, (_, i) => {
 			const at = middle + (i - ROWS) * unit;
@@ -1149,19 +1166,26 @@ export class Graph {
 		body.replaceChildren(...rows);
 	}
 
-	// A light copy of the picture shown, to be kept with its answer: its
-	// finer grid and the point read left out; the table of values too,
-	// where it is open.
+	// The picture shown, as it was left, to be kept with its answer, and
+	// the table of values where it is open; once the answer is painted, the
+	// picture drawn again light, without its finer grid, its text larger
+	// (class kept), so that printed small its numbers are still 8 pt, and
+	// as tall as its labels need.
 	kept() {
-		const svg = this.figure.querySelector('#graph > svg, [role=group] > svg').cloneNode(true);
-		for (const part of svg.querySelectorAll('.grid .minor, .reading, .reading-label'))
-			part.remove();
+		const svg = this.figure.querySelector('#graph > svg').cloneNode(true);
+		const { shown, view } = this;
+		if (shown)
+			requestAnimationFrame(() => setTimeout(() => {
+				const made = this.composed(shown.output, shown.typed, view, KEPT_WIDTH, this.char * KEPT_TEXT);
+				made.svg.classList.add('kept');
+				for (const part of made.svg.querySelectorAll('.grid .minor'))
+					part.remove();
+				if (made.sheet.foot)
+					footed(made.svg, made.sheet);
+				svg.replaceWith(made.svg);
+			}));
 		const values = this.figure.querySelector('.values');
-		if (!values?.open)
-			return [svg];
-		const table = values.querySelector('table').cloneNode(true);
-		table.removeAttribute('id');
-		return [svg, table];
+		return values.open ? [svg, values.querySelector('table').cloneNode(true)] : [svg];
 	}
 
 	// The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure
