@@ -1156,14 +1156,9 @@ export class Graph {
 		const power = 10 ** Math.floor(Math.log10(raw));
 		const unit = [5, 2, 1].map((factor) => factor * power).find((step) => step <= raw * (1 + 1e-12)) ?? power;
 		const middle = vertex ?? roots[0]?.[1] ?? 0;
-		const rows = Array.from({ length: 2 * ROWS + 1 }, (_, i) => {
-			const at = middle + (i - ROWS) * unit;
-			const row = document.createElement('tr');
-			for (const v of [at, f(at)])
-				row.append(Object.assign(document.createElement('td'), { textContent: tabled(v) }));
-			return row;
-		});
-		body.replaceChildren(...rows);
+		// Numbers alone, made here: no markup but the table's.
+		body.innerHTML = Array.from({ length: 2 * ROWS + 1 }, (_, i) => middle + (i - ROWS) * unit)
+			.map((at) => `<tr><td>${tabled(at)}</td><td>${tabled(f(at))}</td></tr>`).join('');
 	}
 
 	// The picture shown, as it was left, to be kept with its answer, and
