@@ -582,8 +582,8 @@ const trace = figure.querySelector('.trace');
 trace.addEventListener('submit', (event) => {
 	event.preventDefault();
 	const field = trace.elements[0];
-	const x = Number(field.value.trim().replace(',', '.').replace('\u2212', '-'));
-	field.setAttribute('aria-invalid', String(field.value.trim() === '' || !Number.isFinite(x)));
+	const x = field.value.trim() === '' ? NaN : Number(field.value.trim().replace(',', '.').replace('\u2212', '-'));
+	field.setAttribute('aria-invalid', String(!Number.isFinite(x)));
 	graph.readTo(x);
 });
 figure.querySelector('.values').addEventListener('toggle', () => graph.tabulate());

@@ -1046,7 +1046,7 @@ export class Graph {
 		const curve = this.curve;
 		if (!curve)
 			return;
-		const roots = curve.roots.map(([, v]) => v);
+		const roots = curve.roots.map(([, v]) => v).filter(Number.isFinite).sort((p, q) => p - q);
 		const at = {
 			root: () => roots.find((v) => this.reading === null || v > this.reading + 1e-12) ?? roots[0],
 			vertex: () => curve.vertex,

@@ -1431,7 +1431,7 @@ for (const name of chosenBrowsers()) {
 				['2 -5 2', ['z'], 0.5], ['2 -5 2', ['z', 'z'], 2], ['2 -5 2', ['z', 'z', 'z'], 0.5],
 				['2 -5 2', ['w'], 1.25], ['2 -5 2', ['p'], 0], ['2 -5 2', ['p', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight'], 0.5],
 				['1 -6 9', ['w'], 3], ['1 -6 9', ['z'], 3], ['1 -6 9', ['p', ...Array(6).fill('ArrowRight')], 3],
-				['-1 0 4', ['p'], 0], ['-1 0 4', ['z', 'z'], 2], ['0 2 -4', ['z'], 2], ['0 2 -4', ['p'], 0],
+				['-1 0 4', ['p'], 0], ['-1 0 4', ['z'], -2], ['-1 0 4', ['z', 'z'], 2], ['0 2 -4', ['z'], 2], ['0 2 -4', ['p'], 0],
 			];
 			for (const [typed, keys, x] of cases) {
 				await page.focus('#input');
