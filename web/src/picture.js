@@ -368,8 +368,10 @@ class Plot {
 				this.label(tick, '0', [[x - 5, y0 + 15, 'end'], [x + 5, y0 + 15, 'start'], [x - 5, y0 - 6, 'end']],
 					{ class: 'origin' }, { overCurve: true });
 			else
+				// At an edge, beside its grid line, which through its first
+				// character would cross a minus.
 				this.label(tick, text, [row, row === y0 + 17 ? y0 - 8 : y0 + 17].flatMap((at) =>
-					[[x, at, 'middle'], [x - 3, at, 'start'], [x + 3, at, 'end']]), {}, { overCurve: true });
+					[[x, at, 'middle'], [x + 3, at, 'start'], [x - 3, at, 'end']]), {}, { overCurve: true });
 			axis.append(tick);
 		}
 		// The axis's name where its numbers leave room.
@@ -397,12 +399,24 @@ class Plot {
 			this.grid.append(element('line', { class: 'edge', x1: fixed(x0), x2: fixed(x0), y1: fixed(top), y2: fixed(this.y(this.y.low)) }));
 		const sides = inward !== 0 ? [4, 30].map((by) => [x0 + by * inward, inward > 0 ? 'start' : 'end']) :
 			x0 - LEFT < 40 ? [[x0 + 8, 'start'], [x0 - 8, 'end']] : [[x0 - 8, 'end'], [x0 + 8, 'start']];
+		// A grid line through a minus would make it a plus: a number that
+		// starts with one moved off the grid line it would cross.
+		const { char } = this.sheet;
+		const uprights = ticks(this.x, across(char)).major.map(([v]) => this.x(v));
+		const clear = (x, anchor, text) => {
+			const left = anchor === 'end' ? x - text.length * char : x;
+			const line = text.startsWith('-') && uprights.find((u) => u > left - 1 && u < left + char + 1);
+			if (line === undefined || line === false)
+				return x;
+			return anchor === 'end' ? x - (left + char + 2 - line) : line + 3;
+		};
 		for (const [value, text] of ticks(this.y, up).major) {
 			const y = this.y(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
 			tick.append(element('line', { x1: fixed(x0), x2: fixed(x0 - 5 * (inward || 1)), y1: fixed(y), y2: fixed(y) }));
 			if (!(crossed && value === 0))
-				this.label(tick, text + unit, [-5, 15].flatMap((dy) => sides.map(([x, anchor]) => [x, y + dy, anchor])), {}, { overCurve: true });
+				this.label(tick, text + unit, [-5, 15].flatMap((dy) => sides.map(([x, anchor]) => [clear(x, anchor, text), y + dy, anchor])),
+					{}, { overCurve: true });
 			axis.append(tick);
 		}
 		if (inView)

@@ -1280,6 +1280,10 @@ const graphShown = (page) => page.evaluate(() => {
 		level: [...svg.querySelectorAll('line')].filter((l) => l.getAttribute('y1') === l.getAttribute('y2'))
 			.map((l) => [...[l.getAttribute('x1'), l.getAttribute('x2')].map(Number).sort((p, q) => p - q), Number(l.getAttribute('y1')),
 				l.classList.contains('minor')]),
+		// Upright lines, the ticks' and the grid's, as [x, from, to, minor].
+		upright: [...svg.querySelectorAll('line')].filter((l) => l.getAttribute('x1') === l.getAttribute('x2'))
+			.map((l) => [Number(l.getAttribute('x1')), ...[l.getAttribute('y1'), l.getAttribute('y2')].map(Number).sort((p, q) => p - q),
+				l.classList.contains('minor')]),
 		// What may be drawn over a number: markers, points and labels.
 		drawn: all.filter((e) => e.matches('circle, rect, text') && !e.closest('.tick'))
 			.map((e) => ({ what: `${e.tagName} ${e.getAttribute('class') ?? e.parentElement.getAttribute('class')}`, box: box(e), order: all.indexOf(e) })),
@@ -1318,6 +1322,15 @@ function checkNumbers(shown, where) {
 	for (const number of shown.numbers.filter((n) => n.axis === 'y')) {
 		const line = shown.level.find((l) => striking(number, l));
 		assert.equal(line, undefined, `${where}: the line ${line} stands at the number ${number.text} (${number.box})`);
+	}
+	// A vertical line through a minus makes it a plus.
+	for (const number of shown.numbers.filter((n) => n.text.startsWith('-'))) {
+		const [left, top, right, bottom] = number.box;
+		// The minus's stroke, the middle of its character's cell.
+		const cell = (right - left) / number.text.length;
+		const minus = [left + 0.2 * cell, left + 0.8 * cell];
+		const line = shown.upright.find(([x, from, to, minor]) => !minor && x > minus[0] && x < minus[1] && from < bottom && to > top);
+		assert.equal(line, undefined, `${where}: the line ${line} crosses the minus of ${number.text} (${number.box})`);
 	}
 	for (const number of shown.numbers) {
 		assert.ok(number.order > shown.curveAt, `${where}: the curve is drawn over ${number.text}`);
