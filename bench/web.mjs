@@ -2,7 +2,9 @@
 // beside the wasm's, and at 4x CPU throttling the time from opening it to the
 // prompt painted and from Enter to the answer painted and to its picture
 // painted, each beside a bare page that runs the same kwadrat.wasm with the
-// least WASI it needs, and a bare instantiate-and-run in the same browser.
+// least WASI it needs, and a bare instantiate-and-run in the same browser;
+// and in Chromium and Firefox, Enter to the answer painted after many
+// answers beside the first.
 //
 //   KWADRAT_PAGE=... KWADRAT_WASM=... KWADRAT_MODULES=... node bench/web.mjs [RUNS]
 import { execFileSync } from 'node:child_process';
@@ -231,6 +233,68 @@ async function timed(browser, url, wait, bare = false) {
 	if (problems.length > 0)
 		throw new Error(problems.join('\n'));
 	return { page, times };
+}
+
+// --- many answers ----------------------------------------------------------------
+
+// When each answer of the log is painted, as cheaply as a MutationObserver
+// can tell, so that watching costs the same after many answers as after one.
+function watchAnswers() {
+	const times = { answers: [], enters: [] };
+	window.kwadratTimes = times;
+	const seen = new WeakSet();
+	new MutationObserver((records) => {
+		for (const { target } of records) {
+			if (target.dataset.state !== 'done' || seen.has(target) || target.parentElement?.id !== 'log')
+				continue;
+			seen.add(target);
+			const at = times.answers.push(null) - 1;
+			requestAnimationFrame(() => { times.answers[at] = performance.now(); });
+		}
+	}).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+	addEventListener('keydown', (event) => {
+		if (event.key === 'Enter')
+			times.enters.push(performance.now());
+	}, true);
+}
+
+// ANSWERS equations answered one after another in the page in browser NAME,
+// each typed as a quick typist types it: Enter to the answer painted for the
+// first answers and the last, each the median of ten.
+const ANSWERS = 200;
+const SAMPLE = 10;
+const EQUATIONS = ['1 -3 2', '2 -5 2', '1 2 1', '1 2 5', '0 2 -4', '1 -20 99'];
+async function manyAnswers(name) {
+	const many = await launch(name);
+	try {
+		const { page, problems } = await guardedPage(many, url, { beforeLoad: watchAnswers });
+		await page.goto(url);
+		await settled(page);
+		for (let i = 0; i < ANSWERS; i++) {
+			await page.keyboard.type(EQUATIONS[i % EQUATIONS.length], { delay: 20 });
+			await settled(page);
+			await page.keyboard.press('Enter');
+			await page.waitForFunction((n) => window.kwadratTimes.answers.length === n && window.kwadratTimes.answers[n - 1] !== null,
+				{ polling: 'raf' }, i + 1);
+		}
+		const { answers, enters } = await page.evaluate(() => window.kwadratTimes);
+		const elements = await page.evaluate(() => document.getElementsByTagName('*').length);
+		if (problems.length > 0)
+			throw new Error(problems.join('\n'));
+		const took = answers.map((at, i) => at - enters[i]);
+		return { version: await many.version(), first: took[0], early: median(took.slice(1, 1 + SAMPLE)),
+			late: median(took.slice(-SAMPLE)), elements };
+	} finally {
+		await many.close();
+	}
+}
+
+for (const name of ['chromium', 'firefox']) {
+	const { version, first, early, late, elements } = await manyAnswers(name);
+	console.log(`many answers (${version}, not throttled, ${ANSWERS} answers, ${SAMPLE} a median; ${elements} elements after)`);
+	console.log(`  Enter to the answer painted, the first answer      ${ms(first)}`);
+	console.log(`  the median of answers 2 to ${SAMPLE + 1}                     ${ms(early)}`);
+	console.log(`  the median of the last ${SAMPLE}                         ${ms(late)}  ${(late / early).toFixed(2)}x answers 2 to ${SAMPLE + 1}`);
 }
 
 const browser = await launch('chromium');

@@ -6,7 +6,7 @@
 #
 #   bench/web.sh [BUILD_DIR] [RUNS]   (default: build-web-bench, 75; needs the
 #                                     WebAssembly packages of doc/machines.md,
-#                                     node, npm and Debian's chromium)
+#                                     node, npm, Debian's chromium and firefox-esr)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-web-bench}

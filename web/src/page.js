@@ -10,9 +10,7 @@
 // and a run on the same input writes the same.
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
-import {
-	draw, fitted, foresee, graphIn, measure, moveReading, pan, readAt, rehearse, viewShown, zoom,
-} from './picture.js';
+import { Graph } from './picture.js';
 import { load, read } from './reader.js';
 import { foreseeSteps, stepsFor } from './steps.js';
 
@@ -22,7 +20,7 @@ const input = document.getElementById('input');
 const endButton = document.getElementById('end');
 const figure = document.getElementById('picture');
 // The graph in the figure: all that the picture keeps.
-const graph = graphIn(figure);
+const graph = new Graph(figure);
 const tools = figure.querySelectorAll('.tools button');
 const note = document.getElementById('note');
 const terminal = form.parentElement;
@@ -239,7 +237,7 @@ let drawnFor = null;
 function shownAfter(output, typed, part) {
 	if (drawnFor)
 		keep(drawnFor.words);
-	draw(graph, output, typed);
+	graph.draw(output, typed);
 	part.append(stepsFor(typed, output) ?? '');
 	drawnFor = { part, words: caption.textContent };
 }
@@ -250,8 +248,9 @@ function keep(words) {
 	kept.className = 'kept';
 	// Text of the transcript, to be read there; no news to announce.
 	kept.setAttribute('aria-live', 'off');
-	kept.append(figure.querySelector('#graph > svg').cloneNode(true), document.createElement('figcaption'));
-	kept.lastChild.textContent = words;
+	const said = document.createElement('figcaption');
+	said.textContent = words;
+	kept.append(...graph.kept(), said);
 	drawnFor.part.append(kept);
 	return kept;
 }
@@ -542,7 +541,7 @@ function foreseeLine() {
 			return;
 		const decoder = new TextDecoder();
 		const output = writes.filter(([fd]) => fd === 1).map(([, data]) => decoder.decode(data, { stream: true })).join('');
-		foresee(graph, output, typed);
+		graph.foresee(output, typed);
 		foreseeSteps(typed, output);
 	});
 }
@@ -597,40 +596,44 @@ input.addEventListener('paste', (event) => {
 
 const graphArea = document.getElementById('graph');
 const ZOOM = 0.5;
-document.getElementById('zoom-in').addEventListener('click', () => zoom(graph, ZOOM));
-document.getElementById('zoom-out').addEventListener('click', () => zoom(graph, 1 / ZOOM));
-document.getElementById('whole').addEventListener('click', () => zoom(graph, null));
+document.getElementById('zoom-in').addEventListener('click', () => graph.zoom(ZOOM));
+document.getElementById('zoom-out').addEventListener('click', () => graph.zoom(1 / ZOOM));
+document.getElementById('whole').addEventListener('click', () => graph.zoom(null));
 graphArea.addEventListener('keydown', (event) => {
-	const action = {
-		ArrowLeft: () => moveReading(graph, event.shiftKey ? -10 : -1),
-		ArrowRight: () => moveReading(graph, event.shiftKey ? 10 : 1),
-		'+': () => zoom(graph, ZOOM),
-		'=': () => zoom(graph, ZOOM),
-		'-': () => zoom(graph, 1 / ZOOM),
-		0: () => zoom(graph, null),
-	}[event.key];
-	if (action && !event.ctrlKey && !event.altKey && !event.metaKey) {
+	const by = event.shiftKey ? 10 : 1;
+	// Ctrl moves the view with the point; without it the view moves once
+	// the point reaches its edge.
+	const arrows = { ArrowLeft: () => graph.step(-by, event.ctrlKey), ArrowRight: () => graph.step(by, event.ctrlKey) };
+	const action = arrows[event.key] ?? (!event.ctrlKey && {
+		'+': () => graph.zoom(ZOOM),
+		'=': () => graph.zoom(ZOOM),
+		'-': () => graph.zoom(1 / ZOOM),
+		0: () => graph.zoom(null),
+		z: () => graph.jump('root'),
+		w: () => graph.jump('vertex'),
+		p: () => graph.jump('intercept'),
+	}[event.key.toLowerCase()]);
+	if (action && !event.altKey && !event.metaKey) {
 		event.preventDefault();
 		action();
 	}
 });
 graphArea.addEventListener('wheel', (event) => {
 	event.preventDefault();
-	zoom(graph, event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
+	graph.zoom(event.deltaY < 0 ? 0.8 : 1.25, event.clientX);
 }, { passive: false });
 // One pointer, a mouse's or a finger's, dragged, moves the view; a mouse
 // over the graph, or a tap, reads the curve where it is; two fingers pinch
-// the view.
+// the view, the x under each kept under it.
 const pointers = new Map();
 const DRAG = 4;
 let drag = null;
-const apart = () => {
-	const [p, q] = [...pointers.values()];
-	return Math.hypot(p.clientX - q.clientX, p.clientY - q.clientY);
-};
+let pinch = null;
+const fingers = () => [...pointers.values()].map((event) => event.clientX);
 graphArea.addEventListener('pointerdown', (event) => {
 	pointers.set(event.pointerId, event);
-	drag = pointers.size === 1 ? { id: event.pointerId, x: event.clientX, from: viewShown(graph), moved: false } : null;
+	drag = pointers.size === 1 ? { id: event.pointerId, x: event.clientX, from: graph.viewShown(), moved: false } : null;
+	pinch = pointers.size === 2 ? { from: graph.viewShown(), at: fingers() } : null;
 	try {
 		graphArea.setPointerCapture(event.pointerId);
 	} catch {
@@ -638,31 +641,62 @@ graphArea.addEventListener('pointerdown', (event) => {
 	}
 });
 graphArea.addEventListener('pointermove', (event) => {
-	if (pointers.size === 2 && pointers.has(event.pointerId)) {
-		const before = apart();
+	if (pinch && pointers.has(event.pointerId)) {
 		pointers.set(event.pointerId, event);
-		const [p, q] = [...pointers.values()];
-		if (before > 0 && apart() > 0)
-			zoom(graph, before / apart(), (p.clientX + q.clientX) / 2);
+		graph.pinch(pinch.from, pinch.at, fingers());
 	} else if (drag?.id === event.pointerId) {
 		if (drag.moved || Math.abs(event.clientX - drag.x) > DRAG) {
 			drag.moved = true;
-			pan(graph, drag.from, event.clientX - drag.x);
+			graph.pan(drag.from, event.clientX - drag.x);
 		}
 	} else if (pointers.size === 0 && event.pointerType === 'mouse') {
-		readAt(graph, event.clientX);
+		graph.readAt(event.clientX);
 	}
 });
 graphArea.addEventListener('pointerup', (event) => {
 	if (drag?.id === event.pointerId && !drag.moved)
-		readAt(graph, event.clientX);
+		graph.readAt(event.clientX);
 });
 for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
 	graphArea.addEventListener(type, (event) => {
 		pointers.delete(event.pointerId);
 		if (drag?.id === event.pointerId)
 			drag = null;
+		if (pointers.size < 2)
+			pinch = null;
 	});
+
+// The trace: an x typed, its point read.
+const trace = figure.querySelector('.trace');
+trace.addEventListener('submit', (event) => {
+	event.preventDefault();
+	const field = trace.elements[0];
+	const x = field.value.trim() === '' ? NaN : Number(field.value.trim().replace(',', '.').replace('\u2212', '-'));
+	field.setAttribute('aria-invalid', String(!Number.isFinite(x)));
+	graph.readTo(x);
+});
+figure.querySelector('.values').addEventListener('toggle', () => graph.tabulate());
+
+// The projector's view: the graph over the whole window, and the whole
+// screen where the browser allows it; its labels grow with it.
+const projector = document.getElementById('projector');
+function project(on) {
+	figure.classList.toggle('projector', on);
+	projector.setAttribute('aria-pressed', String(on));
+	if (on)
+		document.documentElement.requestFullscreen?.().catch(() => {});
+	else if (document.fullscreenElement)
+		document.exitFullscreen().catch(() => {});
+}
+projector.addEventListener('click', () => project(!figure.classList.contains('projector')));
+document.addEventListener('fullscreenchange', () => {
+	if (!document.fullscreenElement)
+		project(false);
+});
+figure.addEventListener('keydown', (event) => {
+	if (event.key === 'Escape' && figure.classList.contains('projector'))
+		project(false);
+});
 
 // Browsers compile a function when it is first called, and find and shape
 // a font when text is first laid out in it: once the prompt is shown, an
@@ -671,7 +705,7 @@ for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
 // are laid out once where nothing is seen, so that what is typed is
 // answered by compiled code and shown in fonts at hand.
 function warmUp() {
-	measure(graph);
+	graph.measure();
 	const rehearsal = document.createElement('div');
 	rehearsal.className = 'rehearsal';
 	// As wide as the figure, so that its pictures' text is scaled as there.
@@ -684,7 +718,7 @@ function warmUp() {
 		for (const part of [copy, ...copy.querySelectorAll('[id]')])
 			part.removeAttribute('id');
 		const rehearsed = new Equation(rehearsal, (output) => {
-			rehearse(graph, copy, output, typed);
+			graph.rehearse(copy, output, typed);
 			rehearsed.element.after(Object.assign(stepsFor(typed, output), { open: true }));
 		});
 		rehearsal.append(copy);
@@ -711,7 +745,7 @@ handle(async () => {
 	for (const control of form.elements)
 		control.disabled = false;
 	figure.hidden = false;
-	fitted(graph);
+	graph.fit();
 	input.focus();
 	(window.requestIdleCallback ?? setTimeout)(warmUp);
 });

@@ -19,16 +19,6 @@ const BOTTOM = 262;
 const LABEL_ROW = 318;
 const LABEL_GAP = 30;
 
-// The graph of a figure of the page, all it keeps in one object: the width
-// of a label's character (monospace) as the browser draws it there, once
-// measured; the figure's width as last laid out; the view, its x-range
-// zoomed to (null for the whole); the x of the point read on the curve
-// (null for none); the picture shown, as composed makes it, and the one
-// foreseen.
-export function graphIn(figure) {
-	return { figure, char: 7.3, measured: false, shownWidth: 0, view: null, reading: null, shown: null, foreseen: null };
-}
-
 // A picture being drawn: its size, drawn at the width it is shown at so
 // that its text keeps its size on a phone; the character's width; the view;
 // and, once drawn, its curve, as { f, x, y, svg }, and whether the page's
@@ -200,21 +190,6 @@ function box(char, text, x, y, anchor) {
 	return [left, y - 12, left + width, y + 4];
 }
 
-// The browser's width of a label's character, measured in the picture of
-// GRAPH's figure, which must be shown: a layout of the page, best done while
-// it is idle.
-export function measure(graph) {
-	graph.shownWidth = graph.figure.clientWidth;
-	const svg = graph.figure.querySelector('svg');
-	const probe = svg.appendChild(element('text', {}, '0'.repeat(20)));
-	const width = probe.getComputedTextLength() / 20;
-	probe.remove();
-	if (width > 0) {
-		graph.char = width;
-		graph.measured = true;
-	}
-}
-
 const overlap = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 
 class Plot {
@@ -307,8 +282,10 @@ class Plot {
 				this.label(tick, '0', [[x - 5, y0 + 15, 'end'], [x + 5, y0 + 15, 'start'], [x - 5, y0 - 6, 'end']],
 					{ class: 'origin' }, { overCurve: true });
 			else
+				// At an edge, beside its grid line, which through its first
+				// character would cross a minus.
 				this.label(tick, text, [row, row === y0 + 17 ? y0 - 8 : y0 + 17].flatMap((at) =>
-					[[x, at, 'middle'], [x - 3, at, 'start'], [x + 3, at, 'end']]), {}, { overCurve: true });
+					[[x, at, 'middle'], [x + 3, at, 'start'], [x - 3, at, 'end']]), {}, { overCurve: true });
 			axis.append(tick);
 		}
 		// The axis's name where its numbers leave room.
@@ -327,13 +304,33 @@ class Plot {
 			axis.append(element('line', { x1: fixed(x0), x2: fixed(x0), y1: fixed(top), y2: fixed(this.y(this.y.low)) }));
 			this.taken.push(Object.assign([x0 - 1, top, x0 + 1, this.y(this.y.low)], { axis: true }));
 		}
-		const sides = x0 === LEFT || (inView && x0 - LEFT < 40) ? [[x0 + 8, 'start'], [x0 - 8, 'end']] : [[x0 - 8, 'end'], [x0 + 8, 'start']];
+		// Out of view, its numbers along the edge nearer x = 0, inside, and
+		// their ticks outside, across a dashed rule: a tick beside a number
+		// would read as its sign.  Each number stands over its grid line
+		// (under it where there is no room), which would strike through it.
+		const inward = inView ? 0 : x0 === LEFT ? 1 : -1;
+		if (!inView)
+			this.grid.append(element('line', { class: 'edge', x1: fixed(x0), x2: fixed(x0), y1: fixed(top), y2: fixed(this.y(this.y.low)) }));
+		const sides = inward !== 0 ? [4, 30].map((by) => [x0 + by * inward, inward > 0 ? 'start' : 'end']) :
+			x0 - LEFT < 40 ? [[x0 + 8, 'start'], [x0 - 8, 'end']] : [[x0 - 8, 'end'], [x0 + 8, 'start']];
+		// A grid line through a minus would make it a plus: a number that
+		// starts with one moved off the grid line it would cross.
+		const { char } = this.sheet;
+		const uprights = ticks(this.x, across(char)).major.map(([v]) => this.x(v));
+		const clear = (x, anchor, text) => {
+			const left = anchor === 'end' ? x - text.length * char : x;
+			const line = text.startsWith('-') && uprights.find((u) => u > left - 1 && u < left + char + 1);
+			if (line === undefined || line === false)
+				return x;
+			return anchor === 'end' ? x - (left + char + 2 - line) : line + 3;
+		};
 		for (const [value, text] of ticks(this.y, up).major) {
 			const y = this.y(value);
 			const tick = element('g', { class: 'tick', 'data-value': value });
-			tick.append(element('line', { x1: fixed(x0), x2: fixed(x0 + (!inView && x0 === LEFT ? 5 : -5)), y1: fixed(y), y2: fixed(y) }));
+			tick.append(element('line', { x1: fixed(x0), x2: fixed(x0 - 5 * (inward || 1)), y1: fixed(y), y2: fixed(y) }));
 			if (!(crossed && value === 0))
-				this.label(tick, text + unit, sides.map(([x, anchor]) => [x, y + 4, anchor]), {}, { overCurve: true });
+				this.label(tick, text + unit, [-5, 15].flatMap((dy) => sides.map(([x, anchor]) => [clear(x, anchor, text), y + dy, anchor])),
+					{}, { overCurve: true });
 			axis.append(tick);
 		}
 		if (inView)
@@ -341,23 +338,30 @@ class Plot {
 				{ class: 'axis-name' });
 		this.svg.append(axis);
 	}
-	// A point that the page computed, not kwadrat: a hollow square, its
-	// coordinates beside it where there is room.
-	// KIND is the vertex or the intercept; returns its words for the caption.
-	computed(kind, x, y) {
+	// A point that the page computed, not kwadrat: a hollow square, AROUND
+	// a root's marker where it is one, its coordinates beside it where there
+	// is room.  KINDS are the vertex, the intercept or both, where they are
+	// one point; returns their words for the caption.
+	computed(kinds, x, y, around = false) {
 		const cx = this.x(x);
 		const cy = this.y(y);
-		const group = element('g', { class: 'computed', 'data-kind': kind, 'data-x': x, 'data-y': y });
-		group.append(element('rect', { x: fixed(cx - 4), y: fixed(cy - 4), width: 8, height: 8 }));
-		this.taken.push([cx - 5, cy - 5, cx + 5, cy + 5]);
-		const [letter, name] = kind === 'vertex' ? ['W', 'wierzcholek'] : ['P', 'przeciecie z osia y'];
+		const half = around ? 8 : 4;
+		const group = element('g', { class: 'computed', 'data-kind': kinds.join(' '), 'data-x': x, 'data-y': y });
+		group.append(element('rect', { x: fixed(cx - half), y: fixed(cy - half), width: 2 * half, height: 2 * half,
+			class: around ? 'around' : '' }));
+		this.taken.push([cx - half - 1, cy - half - 1, cx + half + 1, cy + half + 1]);
+		const named = kinds.map((kind) => ({ vertex: ['W', 'wierzcholek'], intercept: ['P', 'przeciecie z osia y'] })[kind]);
 		const coordinates = `(${short(x)}; ${short(y)})`;
-		const text = `${letter} ${coordinates}`;
-		this.label(group, text, [[cx + 9, cy - 8, 'start'], [cx - 9, cy - 8, 'end'], [cx + 9, cy + 16, 'start'],
-			[cx - 9, cy + 16, 'end'], [cx, cy - 12, 'middle'], [cx, cy + 22, 'middle'], [cx, cy - 30, 'middle'],
-			[cx, cy + 40, 'middle']], {}, { slanted: true });
+		const text = `${named.map(([letter]) => letter).join(' = ')} ${coordinates}`;
+		const d = half + 5;
+		const places = [[cx + d, cy - 8, 'start'], [cx - d, cy - 8, 'end'], [cx + d, cy + 16, 'start'],
+			[cx - d, cy + 16, 'end'], [cx, cy - half - 8, 'middle'], [cx, cy + half + 18, 'middle'], [cx, cy - 30, 'middle'],
+			[cx, cy + 40, 'middle']];
+		// Over an axis, with a halo, where nothing else leaves room.
+		if (!this.label(group, text, places, {}, { slanted: true }))
+			this.label(group, text, places, {}, { slanted: true, overAxes: true });
 		this.svg.append(group);
-		return `${letter}, ${name} ${coordinates}`;
+		return `${named.map(([letter]) => letter).join(' i ')}, ${named.map(([, name]) => name).join(' i ')} ${coordinates}`;
 	}
 	// The curve's points, before any label is placed.
 	trace(xs, heights) {
@@ -473,12 +477,20 @@ function widened([low, high]) {
 	return [middle - LEAST_SPAN / 2, middle + LEAST_SPAN / 2];
 }
 
+// SVG of SHEET cut at its foot.
+function footed(svg, sheet) {
+	if (sheet.foot < Number(svg.getAttribute('height'))) {
+		svg.setAttribute('viewBox', `0 0 ${sheet.width} ${sheet.foot}`);
+		svg.setAttribute('height', sheet.foot);
+	}
+}
+
 // The light grid, both axes and the curve of PLOT, traced.
 function graph(plot) {
 	plot.gridLines();
+	plot.curve();
 	plot.horizontalAxis('x');
 	plot.verticalAxis('y', '');
-	plot.curve();
 }
 
 // Where the curve crosses the axis this many pixels from a printed root, the
@@ -523,6 +535,9 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 		const nearest = Math.min(...xs.map(Math.abs));
 		if (nearest <= 2 * span || (span === 0 && nearest <= 4))
 			xs.push(0);
+		// A double root's view shows both arms about it.
+		if (outcome === 'one')
+			xs.push(...xs.map((v) => 2 * xs[0] - v));
 	} else if (coefficients) {
 		words += ': wspolczynnik nieskonczony, wiec krzywej nie rysuje, tylko zero';
 	} else {
@@ -575,27 +590,34 @@ function graphOf(sheet, svg, outcome, roots, coefficients, words, bottom = BOTTO
 	}
 	plot.trace(along, heights);
 	graph(plot);
-	sheet.curve = { f, x, y, svg };
+	const vertex = outcome !== 'line' && a !== 0 ? [-b / (2 * a)] : null;
+	vertex?.push(f(vertex[0]));
+	// What reading the graph goes to: the roots as printed, the vertex.
+	sheet.curve = { f, x, y, svg, taken: plot.taken, roots: roots.map((root) => [root, valueOf(root)]), vertex: vertex?.[0] ?? null };
 	Object.assign(sheet, { differs, rounded });
 	for (const root of shownRoots)
 		plot.marker(root, valueOf(root), 0, plot.stretch(valueOf(root)));
 	// The vertex and the y-intercept, where they are in view and stand apart
-	// from the roots' markers.
-	const points = [];
-	const apart = (px, py) => [...roots.map((root) => [valueOf(root), 0]), ...points].every(([qx, qy]) =>
-		Math.hypot(x(px) - x(qx), y(py) - y(qy)) > 12);
+	// from the roots' markers; a double root's vertex around its marker, and
+	// one square for both where they coincide.
+	const close = (p, q) => Math.hypot(x(p[0]) - x(q[0]), y(p[1]) - y(q[1])) <= 12;
+	const marked = roots.map((root) => [valueOf(root), 0]);
 	const inView = (px, py) => px >= low && px <= high && py >= y.low && py <= y.high;
+	const intercept = [0, f(0)];
+	const both = vertex !== null && close(vertex, intercept);
 	const computed = [];
-	if (outcome !== 'line' && a !== 0) {
-		const vertex = [-b / (2 * a)];
-		vertex.push(f(vertex[0]));
-		if (inView(...vertex) && apart(...vertex)) {
-			computed.push(plot.computed('vertex', ...vertex));
-			points.push(vertex);
-		}
+	if (vertex && inView(...vertex) && (outcome === 'one' || !marked.some((m) => close(m, vertex))))
+		computed.push(plot.computed(both ? ['vertex', 'intercept'] : ['vertex'], ...vertex, outcome === 'one'));
+	if (!both && inView(...intercept) && ![...marked, ...(vertex ? [vertex] : [])].some((m) => close(m, intercept)))
+		computed.push(plot.computed(['intercept'], ...intercept));
+	// The axes' numbers over every marker and label: none hides one.
+	svg.append(...svg.querySelectorAll('.axis'));
+	// As tall as its roots' labels need: a phone's picture, and a kept one.
+	if (height === sheet.height) {
+		sheet.foot = LABEL_ROW + 20 + LABEL_GAP * Math.max(plot.labels - 1, 0);
+		if (sheet.height === PHONE_HEIGHT)
+			footed(svg, sheet);
 	}
-	if (inView(0, f(0)) && apart(0, f(0)))
-		computed.push(plot.computed('intercept', 0, f(0)));
 	if (computed.length > 0)
 		words += `; ${computed.join(' i ')} policzyla ta strona z wpisanych wspolczynnikow, nie kwadrat`;
 	return [outcome, words, plot];
@@ -678,8 +700,8 @@ function picture(sheet, svg, output, typed) {
 		const along = samples(low, high);
 		plot.trace(along, along.map(() => c));
 		graph(plot);
-		sheet.curve = { f: () => c, x: plot.x, y: plot.y, svg };
-		const point = plot.computed('intercept', 0, c);
+		sheet.curve = { f: () => c, x: plot.x, y: plot.y, svg, taken: plot.taken, roots: [], vertex: null };
+		const point = plot.computed(['intercept'], 0, c);
 		return ['none', `${words}; wykres to prosta y = ${echoed[3]}, ${c === 0 ? 'cala os x' : 'rownolegla do osi x'}` +
 			`; ${point} policzyla ta strona z wpisanego c, nie kwadrat`];
 	} else if ((match = lines.complex.exec(output))) {
@@ -729,88 +751,17 @@ function picture(sheet, svg, output, typed) {
 	return graphOf(sheet, svg, outcome, roots, coefficients, words).slice(0, 2);
 }
 
-// The width of a picture for GRAPH's figure as last laid out.
-const widthFor = (graph) => Math.round(Math.min(640, Math.max(300, (graph.shownWidth || graph.figure.clientWidth || 602) - 2)));
+// The width of a picture for a figure WIDTH wide.
+const sheetWidth = (width) => Math.round(Math.min(640, Math.max(300, width - 2)));
 
-// The picture of OUTPUT for TYPED in VIEW, made but not shown: its SVG, the
-// caption's words and what reading the graph needs of it.
-function composed(graph, output, typed, view) {
-	if (!graph.measured)
-		measure(graph);
-	const sheet = sheetOf(widthFor(graph), graph.char, view);
-	const svg = element('svg', {
-		viewBox: `0 0 ${sheet.width} ${sheet.height}`,
-		width: sheet.width,
-		height: sheet.height,
-		// The caption says what the picture shows, and names the figure.
-		'aria-hidden': 'true',
-	});
-	const [outcome, words] = picture(sheet, svg, output, typed);
-	const echoed = lines.echo.exec(output);
-	if (svg.querySelector('line, polyline, circle') === null) {
-		svg.setAttribute('viewBox', `0 0 ${sheet.width} ${EMPTY_HEIGHT}`);
-		svg.setAttribute('height', EMPTY_HEIGHT);
-		svg.append(element('text', { x: sheet.width / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' },
-			'nic do narysowania'));
-	}
-	const caption = (echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
-	return { output, typed, sheet, svg, caption, outcome, curve: sheet.curve };
-}
-
-// MADE shown in GRAPH's figure, and the point read marked on it.
-function shownIn(graph, made) {
-	const { figure } = graph;
-	graph.shown = made;
-	if (made.svg.isConnected) {
-		figure.querySelector('svg').remove();
-		made.svg.removeAttribute('class');
-	} else {
-		figure.querySelector('svg').replaceWith(made.svg);
-	}
-	// Unchanged words are not written again.
-	const caption = figure.querySelector('figcaption');
-	if (caption.textContent !== made.caption)
-		caption.textContent = made.caption;
-	figure.dataset.outcome = made.outcome;
-	figure.dataset.width = String(made.sheet.width);
-	figure.dataset.differs = made.sheet.differs ? 'yes' : 'no';
-	figure.dataset.rounded = made.sheet.rounded ? 'yes' : 'no';
-	// The graph may be read where there is a curve.
-	const { curve } = made;
-	figure.dataset.curve = curve ? 'yes' : 'no';
-	figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
-	for (const button of figure.querySelectorAll('.tools button'))
-		button.disabled = !curve;
-	if (curve) {
-		figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
-		if (graph.reading !== null)
-			markReading(graph);
-	}
-}
-
-// The picture shown in GRAPH drawn again, in its view.
-function redrawn(graph) {
-	shownIn(graph, composed(graph, graph.shown.output, graph.shown.typed, graph.view));
-}
-
-// --- reading the graph ---------------------------------------------------------
-
-// The point read on the curve, in the view, marked.
-function markReading(graph) {
-	const { curve: { f, x, y, svg }, sheet } = graph.shown;
-	graph.reading = Math.min(Math.max(graph.reading, x.low), x.high);
-	const { reading } = graph;
-	const [cx, cy] = [x(reading), y(f(reading))];
-	if (!Number.isFinite(cy) || cy < 0 || cy > Number(svg.getAttribute('height')))
-		return;
-	svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
-	// Its coordinates beside it, as the readout says them.
-	const text = `(${pointDigits(graph.shown.curve, reading).join('; ')})`;
-	const right = cx + 8 + text.length * sheet.char <= sheet.width - 4;
-	const below = cy - 10 < 14;
-	svg.append(element('text', { class: 'reading-label', x: fixed(right ? cx + 8 : cx - 8), y: fixed(below ? cy + 18 : cy - 10),
-		'text-anchor': right ? 'start' : 'end' }, text));
-}
+// The point read moves in round steps of about this part of the view, so
+// that it lands on round numbers, and on the roots and vertex keys go to.
+const STEPS = 40;
+// A kept picture: its width, and its text larger by KEPT_TEXT (page.css).
+const KEPT_WIDTH = 576;
+const KEPT_TEXT = 4 / 3;
+// The table of values: this many rows each side of its middle.
+const ROWS = 4;
 
 // V to the digits that a pixel of PER_PIXEL tells apart, and no more.
 function toPixel(v, perPixel) {
@@ -828,156 +779,397 @@ const perPixel = (s) => Math.abs((s.high - s.low) / (s(s.high) - s(s.low)));
 // The point of CURVE at AT, each coordinate to the digits a pixel tells apart.
 const pointDigits = ({ f, x, y }, at) => [toPixel(at, perPixel(x)), toPixel(f(at), perPixel(y))];
 
-// The readout: the view and the point read, each said where it changed.
-function said(graph, which, words) {
-	const output = graph.figure.querySelector(`.readout [data-says=${which}]`);
-	if (output.textContent !== words)
-		output.textContent = words;
-	output.parentElement.hidden = words === '';
-}
+// A number of the table of values: exact where a float of a round step is not.
+const tabled = (v) => String(Number(v.toPrecision(10)));
 
-function saidPoint(graph) {
-	const [px, py] = pointDigits(graph.shown.curve, graph.reading);
-	said(graph, 'point', `x = ${px}, y = ${py}`);
-}
+// The graph of a figure of the page, all it keeps: the width of a label's
+// character (monospace) as the browser draws it there, once measured; the
+// figure's width as last laid out; the view, its x-range zoomed to (null for
+// the whole); the x of the point read on the curve (null for none), kept
+// where the user put it even out of view; the picture shown, as composed
+// makes it, and the one foreseen.
+export class Graph {
+	constructor(figure, { char = 7.3, measured = false, shownWidth = 0 } = {}) {
+		Object.assign(this, { figure, char, measured, shownWidth, view: null, reading: null, shown: null, foreseen: null });
+	}
 
-function saidView(graph) {
-	const { x } = graph.shown.curve;
-	said(graph, 'view', `x od ${toPixel(x.low, perPixel(x))} do ${toPixel(x.high, perPixel(x))}`);
-}
+	// The browser's width of a label's character, measured in the picture
+	// shown: a layout of the page, best done while it is idle.
+	measure() {
+		this.shownWidth = this.figure.clientWidth;
+		const svg = this.figure.querySelector('svg');
+		const probe = svg.appendChild(element('text', {}, '0'.repeat(20)));
+		const width = probe.getComputedTextLength() / 20;
+		probe.remove();
+		if (width > 0) {
+			this.char = width;
+			this.measured = true;
+		}
+	}
 
-// The curve of GRAPH's picture shown, where there is one.
-const curveOf = (graph) => graph.shown?.curve ?? null;
+	get width() {
+		return sheetWidth(this.shownWidth || this.figure.clientWidth || 602);
+	}
 
-// The point read moved by STEPS of a fiftieth of the view.
-export function moveReading(graph, steps) {
-	const curve = curveOf(graph);
-	if (!curve)
-		return;
-	const { low, high } = curve.x;
-	graph.reading = (graph.reading ?? (low + high) / 2) + (steps * (high - low)) / 50;
-	redrawn(graph);
-	saidPoint(graph);
-}
+	// The curve of the picture shown, where there is one.
+	get curve() {
+		return this.shown?.curve ?? null;
+	}
 
-// The x in GRAPH's picture of CLIENT_X, a pointer's.
-function pointed(graph, clientX) {
-	const { curve, sheet } = graph.shown;
-	const box = curve.svg.getBoundingClientRect();
-	return curve.x.invert(((clientX - box.left) / box.width) * sheet.width);
-}
+	// The picture of OUTPUT for TYPED in VIEW, WIDTH wide, made but not
+	// shown: its SVG, the caption's words and what reading the graph needs of
+	// it.
+	composed(output, typed, view, width = this.width, char = this.char) {
+		if (!this.measured)
+			this.measure();
+		const sheet = sheetOf(width, char, view);
+		const svg = element('svg', {
+			viewBox: `0 0 ${sheet.width} ${sheet.height}`,
+			width: sheet.width,
+			height: sheet.height,
+			// The caption says what the picture shows, and names the figure.
+			'aria-hidden': 'true',
+		});
+		const [outcome, words] = picture(sheet, svg, output, typed);
+		const echoed = lines.echo.exec(output);
+		if (svg.querySelector('line, polyline, circle') === null) {
+			svg.setAttribute('viewBox', `0 0 ${sheet.width} ${EMPTY_HEIGHT}`);
+			svg.setAttribute('height', EMPTY_HEIGHT);
+			svg.append(element('text', { x: sheet.width / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' },
+				'nic do narysowania'));
+		}
+		const caption = (echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
+		return { output, typed, sheet, svg, caption, outcome, curve: sheet.curve };
+	}
 
-// The point read where the pointer, or a touch, is.
-export function readAt(graph, clientX) {
-	if (!curveOf(graph))
-		return;
-	graph.reading = pointed(graph, clientX);
-	redrawn(graph);
-	saidPoint(graph);
-}
+	// MADE shown, and the point read marked on it.
+	show(made) {
+		const { figure } = this;
+		this.shown = made;
+		if (made.svg.isConnected) {
+			figure.querySelector('svg').remove();
+			made.svg.removeAttribute('class');
+		} else {
+			figure.querySelector('svg').replaceWith(made.svg);
+		}
+		// A live region: rewritten where its words change alone.
+		const caption = figure.querySelector('figcaption');
+		if (caption.textContent !== made.caption)
+			caption.textContent = made.caption;
+		figure.dataset.outcome = made.outcome;
+		figure.dataset.width = String(made.sheet.width);
+		figure.dataset.differs = made.sheet.differs ? 'yes' : 'no';
+		figure.dataset.rounded = made.sheet.rounded ? 'yes' : 'no';
+		// The graph may be read where there is a curve.
+		const { curve } = made;
+		figure.dataset.curve = curve ? 'yes' : 'no';
+		figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
+		for (const control of figure.querySelectorAll('.tools button, .trace input, .trace button'))
+			control.disabled = !curve;
+		if (curve) {
+			figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
+			if (this.reading !== null)
+				this.mark();
+		}
+		this.tabulate();
+	}
 
-// The view at hand, where a picture can be read: for a drag to start from.
-export function viewShown(graph) {
-	const curve = curveOf(graph);
-	return curve ? [curve.x.low, curve.x.high] : null;
-}
+	// The picture shown drawn again, in its view.
+	redraw() {
+		this.show(this.composed(this.shown.output, this.shown.typed, this.view));
+	}
 
-// The view FROM moved with a drag of DX pixels of the screen.
-export function pan(graph, from, dx) {
-	const curve = curveOf(graph);
-	if (!curve || !from)
-		return;
-	const { sheet } = graph.shown;
-	const box = curve.svg.getBoundingClientRect();
-	const [low, high] = from;
-	const by = ((dx / box.width) * sheet.width * (high - low)) / (sheet.right - LEFT);
-	graph.view = [low - by, high - by];
-	redrawn(graph);
-	saidView(graph);
-}
+	// The point read marked where it is in view, its coordinates beside it
+	// as the readout says them, where they hide no other label.
+	mark() {
+		const { curve: { f, x, y, svg, taken }, sheet } = this.shown;
+		const { reading } = this;
+		const [cx, cy] = [x(reading), y(f(reading))];
+		if (!(reading >= x.low && reading <= x.high) || !Number.isFinite(cy) || cy < 0 || cy > Number(svg.getAttribute('height')))
+			return;
+		svg.append(element('circle', { class: 'reading', cx: fixed(cx), cy: fixed(cy), r: 4 }));
+		const text = `(${pointDigits(this.shown.curve, reading).join('; ')})`;
+		const place = [[cx + 8, cy - 10, 'start'], [cx - 8, cy - 10, 'end'], [cx + 8, cy + 18, 'start'], [cx - 8, cy + 18, 'end']]
+			.find(([px, py, anchor]) => {
+				const b = box(sheet.char, text, px, py, anchor);
+				return b[0] >= 2 && b[2] <= sheet.width - 2 && b[1] >= 2 && b[3] <= svg.height.baseVal.value - 2 &&
+					!taken.some((t) => !t.axis && overlap(t, b));
+			});
+		if (place)
+			svg.append(element('text', { class: 'reading-label', x: fixed(place[0]), y: fixed(place[1]), 'text-anchor': place[2] }, text));
+	}
 
-// The view zoomed by FACTOR (below 1 in, above out) about the pointer at
-// CLIENT_X, or the point read, or the middle; FACTOR null, the whole view.
-export function zoom(graph, factor, clientX = null) {
-	const curve = curveOf(graph);
-	if (!curve)
-		return;
-	if (factor === null) {
-		graph.view = null;
-	} else {
+	// The readout: the view and the point read, each a live region of the
+	// graph's own, each said where it changed.
+	say(which, words) {
+		const output = this.figure.querySelector(`.readout [data-says=${which}]`);
+		if (output.textContent !== words)
+			output.textContent = words;
+		output.parentElement.hidden = words === '';
+	}
+
+	sayPoint() {
+		const [px, py] = pointDigits(this.curve, this.reading);
+		this.say('point', `x = ${px}, y = ${py}`);
+	}
+
+	// The view's x and y ranges, and the roots in it.
+	sayView() {
+		const { x, y, roots } = this.curve;
+		const range = (s) => `${toPixel(s.low, perPixel(s))} do ${toPixel(s.high, perPixel(s))}`;
+		const seen = roots.filter(([, v]) => v >= x.low && v <= x.high).map(([printed]) => printed);
+		const which = seen.length === 0 ? (roots.length > 0 ? 'bez pierwiastkow' : '') :
+			`${seen.length === 1 ? 'pierwiastek' : 'pierwiastki'} ${seen.join(' i ')}`;
+		this.say('view', `x od ${range(x)}, y od ${range(y)}${which && `; ${which}`}`);
+	}
+
+	// The view moved by BY, its span kept.
+	moved(by) {
+		const { low, high } = this.curve.x;
+		this.view = [low + by, high + by];
+	}
+
+	// The point read at X, the view moved to show it where it is out of view.
+	readTo(x) {
+		const curve = this.curve;
+		if (!curve || !Number.isFinite(x))
+			return;
 		const { low, high } = curve.x;
-		const about = clientX !== null ? pointed(graph, clientX) : graph.reading ?? (low + high) / 2;
+		if (x < low || x > high)
+			this.moved(x - (low + high) / 2);
+		const panned = x < low || x > high;
+		this.reading = x;
+		this.redraw();
+		if (panned)
+			this.sayView();
+		this.sayPoint();
+	}
+
+	// The point read moved by STEPS round steps, the view with it where the
+	// point would leave it or where PANNING.
+	step(steps, panning = false) {
+		const curve = this.curve;
+		if (!curve)
+			return;
+		const { low, high } = curve.x;
+		const unit = niceStep(high - low, STEPS);
+		const from = this.reading !== null && this.reading >= low && this.reading <= high ?
+			this.reading : Math.round((low + high) / 2 / unit) * unit;
+		// From a point off the steps, the first step is to the next one on them.
+		const k = steps > 0 ? Math.floor(from / unit + 1e-6) : Math.ceil(from / unit - 1e-6);
+		const to = Number(((k + steps) * unit).toPrecision(15));
+		const panned = panning || to < low || to > high;
+		if (panned)
+			this.moved(panning ? to - from : to < low ? to - low : to - high);
+		this.reading = to;
+		this.redraw();
+		if (panned)
+			this.sayView();
+		this.sayPoint();
+	}
+
+	// The point read to the next root (KIND 'root', after the one read), the
+	// vertex ('vertex') or the y-intercept ('intercept'), where there is one.
+	jump(kind) {
+		const curve = this.curve;
+		if (!curve)
+			return;
+		const roots = curve.roots.map(([, v]) => v).filter(Number.isFinite).sort((p, q) => p - q);
+		const at = {
+			root: () => roots.find((v) => this.reading === null || v > this.reading + 1e-12) ?? roots[0],
+			vertex: () => curve.vertex,
+			intercept: () => (Number.isFinite(curve.f(0)) ? 0 : null),
+		}[kind]();
+		if (at !== null && at !== undefined)
+			this.readTo(at);
+	}
+
+	// The x in the picture of CLIENT_X, a pointer's.
+	pointed(clientX) {
+		const { curve, sheet } = this.shown;
+		const box = curve.svg.getBoundingClientRect();
+		return curve.x.invert(((clientX - box.left) / box.width) * sheet.width);
+	}
+
+	// The point read where the pointer, or a touch, is.
+	readAt(clientX) {
+		if (!this.curve)
+			return;
+		this.reading = this.pointed(clientX);
+		this.redraw();
+		this.sayPoint();
+	}
+
+	// The view at hand, where a picture can be read: for a drag or a pinch
+	// to start from.
+	viewShown() {
+		const curve = this.curve;
+		return curve ? [curve.x.low, curve.x.high] : null;
+	}
+
+	// The view FROM moved with a drag of DX pixels of the screen.
+	pan(from, dx) {
+		const curve = this.curve;
+		if (!curve || !from)
+			return;
+		const { sheet } = this.shown;
+		const box = curve.svg.getBoundingClientRect();
+		const [low, high] = from;
+		const by = ((dx / box.width) * sheet.width * (high - low)) / (sheet.right - LEFT);
+		this.viewed([low - by, high - by]);
+	}
+
+	// VIEW shown, or the whole where it is no view.
+	viewed(view) {
+		this.view = view === null || !view.every(Number.isFinite) ? null : widened(view);
+		this.redraw();
+		if (!this.curve)
+			return;
+		this.sayView();
+		if (this.reading !== null)
+			this.sayPoint();
+	}
+
+	// The view zoomed by FACTOR (below 1 in, above out) about the pointer at
+	// CLIENT_X, or the point read, or the middle: the x there stays where it
+	// is. FACTOR null, the whole view.
+	zoom(factor, clientX = null) {
+		const curve = this.curve;
+		if (!curve)
+			return;
+		if (factor === null) {
+			this.viewed(null);
+			return;
+		}
+		const { low, high } = curve.x;
+		const about = clientX !== null ? this.pointed(clientX) : this.reading ?? (low + high) / 2;
 		const span = Math.max((high - low) * factor, LEAST_SPAN);
 		const part = (about - low) / (high - low);
-		const view = [about - span * part, about + span * (1 - part)];
-		graph.view = view.every(Number.isFinite) ? view : null;
+		this.viewed([about - span * part, about + span * (1 - part)]);
 	}
-	redrawn(graph);
-	if (!curveOf(graph))
-		return;
-	saidView(graph);
-	if (graph.reading !== null)
-		saidPoint(graph);
-}
 
-// The picture of OUTPUT for TYPED drawn in COPY, a copy of GRAPH's figure
-// that is not the page's, in a graph of its own that has GRAPH's measures.
-export function rehearse(graph, copy, output, typed) {
-	const rehearsed = { ...graphIn(copy), char: graph.char, measured: graph.measured, shownWidth: graph.shownWidth };
-	shownIn(rehearsed, composed(rehearsed, output, typed, null));
-}
-
-// Makes the picture of OUTPUT for TYPED, as draw would show it in GRAPH's
-// figure, and lays it out there unseen: if draw is then asked for the same
-// at the same width, it shows that at once, with no layout to wait for.
-export function foresee(graph, output, typed) {
-	try {
-		const made = composed(graph, output, typed, null);
-		made.svg.classList.add('foreseen');
-		if (graph.foreseen)
-			graph.foreseen.svg.replaceWith(made.svg);
-		else
-			graph.figure.querySelector('svg').after(made.svg);
-		graph.foreseen = made;
-	} catch {
-		graph.foreseen?.svg.remove();
-		graph.foreseen = null;
+	// The view FROM pinched: the x under each finger, at FROM_X (clients'
+	// x), kept under it at TO_X.
+	pinch(from, fromX, toX) {
+		const curve = this.curve;
+		if (!curve || !from || toX[0] === toX[1] || fromX[0] === fromX[1])
+			return;
+		const { sheet } = this.shown;
+		const box = curve.svg.getBoundingClientRect();
+		const at = (clientX) => ((clientX - box.left) / box.width) * sheet.width;
+		const x = scale(from[0], from[1], LEFT, sheet.right);
+		const [v0, v1] = fromX.map((c) => x.invert(at(c)));
+		const [p0, p1] = toX.map(at);
+		const span = Math.max(((v1 - v0) / (p1 - p0)) * (sheet.right - LEFT), LEAST_SPAN);
+		const low = v0 - ((p0 - LEFT) / (sheet.right - LEFT)) * span;
+		this.viewed([low, low + span]);
 	}
-}
 
-// Draws in GRAPH's figure the picture of what kwadrat printed (OUTPUT) for
-// what was typed (TYPED), in the whole view.
-export function draw(graph, output, typed) {
-	const { figure } = graph;
-	graph.view = null;
-	graph.reading = null;
-	said(graph, 'view', '');
-	said(graph, 'point', '');
-	const made = graph.foreseen;
-	graph.foreseen = null;
-	try {
-		if (made && made.output === output && made.typed === typed && made.sheet.width === widthFor(graph)) {
-			shownIn(graph, made);
-		} else {
-			made?.svg.remove();
-			shownIn(graph, composed(graph, output, typed, null));
+	// The table of values, where it is open: around the vertex (the zero of
+	// a line), a round step that fits the view.
+	tabulate() {
+		const values = this.figure.querySelector('.values');
+		if (!values?.open)
+			return;
+		const curve = this.curve;
+		const body = values.querySelector('tbody');
+		if (!curve) {
+			body.replaceChildren();
+			return;
 		}
-	} catch (error) {
-		// The transcript goes on whatever happens here.
-		figure.dataset.outcome = 'failed';
-		figure.querySelector('figcaption').textContent = `wykresu nie udalo sie narysowac: ${error}`;
-		graph.shown = null;
+		const { f, x, roots, vertex } = curve;
+		// The greatest of 1, 2 and 5 times a power of 10 by which the table
+		// stays in the view.
+		const raw = (x.high - x.low) / (2 * ROWS);
+		const power = 10 ** Math.floor(Math.log10(raw));
+		const unit = [5, 2, 1].map((factor) => factor * power).find((step) => step <= raw * (1 + 1e-12)) ?? power;
+		const middle = vertex ?? roots[0]?.[1] ?? 0;
+		// Numbers alone, made here: no markup but the table's.
+		body.innerHTML = Array.from({ length: 2 * ROWS + 1 }, (_, i) => middle + (i - ROWS) * unit)
+			.map((at) => `<tr><td>${tabled(at)}</td><td>${tabled(f(at))}</td></tr>`).join('');
 	}
-}
 
-// The picture in GRAPH's figure drawn again whenever the figure changes
-// width, from now on.
-export function fitted(graph) {
-	if (typeof ResizeObserver !== 'function')
-		return;
-	new ResizeObserver(() => {
-		graph.shownWidth = graph.figure.clientWidth;
-		if (graph.shown && String(widthFor(graph)) !== graph.figure.dataset.width)
-			redrawn(graph);
-	}).observe(graph.figure);
+	// The picture shown, as it was left, to be kept with its answer, and
+	// the table of values where it is open; once the answer is painted, the
+	// picture drawn again light, without its finer grid, its text larger
+	// (class kept), so that printed small its numbers are still 8 pt, and
+	// as tall as its labels need.
+	kept() {
+		const svg = this.figure.querySelector('#graph > svg').cloneNode(true);
+		const { shown, view } = this;
+		if (shown)
+			requestAnimationFrame(() => setTimeout(() => {
+				const made = this.composed(shown.output, shown.typed, view, KEPT_WIDTH, this.char * KEPT_TEXT);
+				made.svg.classList.add('kept');
+				for (const part of made.svg.querySelectorAll('.grid .minor'))
+					part.remove();
+				if (made.sheet.foot)
+					footed(made.svg, made.sheet);
+				svg.replaceWith(made.svg);
+			}));
+		const values = this.figure.querySelector('.values');
+		return values.open ? [svg, values.querySelector('table').cloneNode(true)] : [svg];
+	}
+
+	// The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure
+	// that is not the page's, in a graph of its own that has this one's
+	// measures.
+	rehearse(copy, output, typed) {
+		const rehearsed = new Graph(copy, this);
+		rehearsed.show(rehearsed.composed(output, typed, null));
+	}
+
+	// Makes the picture of OUTPUT for TYPED, as draw would show it, and lays
+	// it out in the figure unseen: if draw is then asked for the same at the
+	// same width, it shows that at once, with no layout to wait for.
+	foresee(output, typed) {
+		try {
+			const made = this.composed(output, typed, null);
+			made.svg.classList.add('foreseen');
+			if (this.foreseen)
+				this.foreseen.svg.replaceWith(made.svg);
+			else
+				this.figure.querySelector('svg').after(made.svg);
+			this.foreseen = made;
+		} catch {
+			this.foreseen?.svg.remove();
+			this.foreseen = null;
+		}
+	}
+
+	// Draws the picture of what kwadrat printed (OUTPUT) for what was typed
+	// (TYPED), in the whole view.
+	draw(output, typed) {
+		const { figure } = this;
+		this.view = null;
+		this.reading = null;
+		this.say('view', '');
+		this.say('point', '');
+		const made = this.foreseen;
+		this.foreseen = null;
+		try {
+			if (made && made.output === output && made.typed === typed && made.sheet.width === this.width) {
+				this.show(made);
+			} else {
+				made?.svg.remove();
+				this.show(this.composed(output, typed, null));
+			}
+		} catch (error) {
+			// The transcript goes on whatever happens here.
+			figure.dataset.outcome = 'failed';
+			figure.querySelector('figcaption').textContent = `wykresu nie udalo sie narysowac: ${error}`;
+			this.shown = null;
+		}
+	}
+
+	// The picture drawn again whenever the figure changes width, from now on.
+	fit() {
+		if (typeof ResizeObserver !== 'function')
+			return;
+		new ResizeObserver(() => {
+			this.shownWidth = this.figure.clientWidth;
+			if (this.shown && String(this.width) !== this.figure.dataset.width)
+				this.redraw();
+		}).observe(this.figure);
+	}
 }

@@ -796,7 +796,8 @@ for (const name of chosenBrowsers()) {
 							curve: (svg.querySelector('.curve')?.getAttribute('points') ?? '').split(' ').filter(Boolean).map((p) => p.split(',').map(Number)),
 							computed: [...svg.querySelectorAll('.computed')].map((g) => {
 								const r = g.querySelector('rect');
-								return { kind: g.dataset.kind, x: Number(r.getAttribute('x')) + 4, y: Number(r.getAttribute('y')) + 4,
+								return { kinds: g.dataset.kind.split(' '), x: Number(r.getAttribute('x')) + Number(r.getAttribute('width')) / 2,
+									y: Number(r.getAttribute('y')) + Number(r.getAttribute('height')) / 2,
 									label: g.querySelector('text')?.textContent ?? null };
 							}),
 						};
@@ -826,22 +827,27 @@ for (const name of chosenBrowsers()) {
 						return p[key] + ((value - p.value) * (q[key] - p[key])) / (q.value - p.value);
 					};
 					const expected = [];
-					if (a !== 0 && b * b - 4 * a * c !== 0)
+					if (a !== 0)
 						expected.push(['vertex', -b / (2 * a), c - (b * b) / (4 * a)]);
 					if (b !== 0 || a !== 0 || c !== 0)
 						expected.push(['intercept', 0, c]);
+					// A square for both where they are one point, named by both.
 					for (const point of drawn.computed) {
-						const found = expected.find(([kind]) => kind === point.kind);
-						assert.ok(found, `${where}: a ${point.kind} drawn`);
-						const [, x, y] = found;
-						assert.ok(Math.abs(point.x - position(drawn.xTicks, 'x', x)) < 0.6, `${where}: the ${point.kind} at x ${point.x}`);
-						assert.ok(Math.abs(point.y - position(drawn.yTicks, 'y', y)) < 0.6, `${where}: the ${point.kind} at y ${point.y}, ticks ${JSON.stringify(drawn.yTicks)}`);
+						for (const kind of point.kinds) {
+							const found = expected.find(([which]) => which === kind);
+							assert.ok(found, `${where}: a ${kind} drawn`);
+							const [, x, y] = found;
+							assert.ok(Math.abs(point.x - position(drawn.xTicks, 'x', x)) < 0.6, `${where}: the ${kind} at x ${point.x}`);
+							assert.ok(Math.abs(point.y - position(drawn.yTicks, 'y', y)) < 0.6, `${where}: the ${kind} at y ${point.y}, ticks ${JSON.stringify(drawn.yTicks)}`);
+						}
 						if (point.label !== null)
-							assert.match(point.label, /^[WP] \(/);
+							assert.match(point.label, new RegExp(`^${point.kinds.map((kind) => ({ vertex: 'W', intercept: 'P' })[kind]).join(' = ')} \\(`));
 					}
 					// At 320 px a label may find no room: the caption has it.
 					if (typed === '1 -3 2' && width >= 390)
 						assert.deepEqual(drawn.computed.map((p) => p.label), ['W (1.5; -0.25)', 'P (0; 2)']);
+					if (typed === '-1 0 4')
+						assert.deepEqual(drawn.computed.map((p) => [p.kinds, p.label ?? 'W = P (0; 4)']), [[['vertex', 'intercept'], 'W = P (0; 4)']]);
 					if (typed === '0 0 5')
 						assert.equal(drawn.computed.length, 1);
 				}
@@ -903,7 +909,7 @@ for (const name of chosenBrowsers()) {
 				await page.keyboard.press('Tab');
 				reached.push(await page.evaluate(() => document.activeElement.id));
 			}
-			assert.deepEqual(reached.slice(-4), ['zoom-in', 'zoom-out', 'whole', 'graph']);
+			assert.deepEqual(reached.slice(-5), ['zoom-in', 'zoom-out', 'whole', 'projector', 'graph']);
 			await page.keyboard.press('ArrowRight');
 			const first = await state();
 			onCurve(first, 'ArrowRight');
@@ -918,7 +924,7 @@ for (const name of chosenBrowsers()) {
 			const closer = await state();
 			assert.ok(Math.abs(span(closer) - span(whole) / 2) < 1e-9 * span(whole), `zoomed in to ${closer.view}`);
 			// The readout says what changed: the view, the point read not again.
-			assert.match(closer.viewWords, /^x od \S+ do \S+$/);
+			assert.match(closer.viewWords, /^x od \S+ do \S+, y od \S+ do \S+(; .+)?$/);
 			assert.match(closer.words, /^x = \S+, y = \S+$/);
 			onCurve(closer, 'zoomed in');
 			await page.click('#zoom-out');
@@ -1443,6 +1449,464 @@ for (const name of chosenBrowsers()) {
 			} finally {
 				if (darkBrowser !== browser)
 					await darkBrowser.close();
+			}
+		});
+	});
+}
+
+// --- the graph read without mistakes ------------------------------------------
+// Its numbers never beside a line that reads as their sign, nor under a
+// marker or label; keys that go to the roots, the vertex and the intercept
+// and pan at the edge; the x typed, and a table of values; zoom and pinch
+// that keep the x under the pointer and the fingers; announcements of what
+// changed; the projector's view; kept pictures printed large.
+
+// The picture shown, read through its ticks, and the readout's words.
+const graphShown = (page) => page.evaluate(() => {
+	const figure = document.getElementById('picture');
+	const svg = figure.querySelector('#graph > svg');
+	const all = [...svg.querySelectorAll('*')];
+	const box = (element) => {
+		const b = element.getBBox();
+		return [b.x, b.y, b.x + b.width, b.y + b.height];
+	};
+	const ticks = (axis) => [...svg.querySelectorAll(`[data-axis=${axis}] .tick`)].map((tick) => {
+		const line = tick.querySelector('line');
+		return { value: Number(tick.dataset.value), x: Number(line.getAttribute('x1')), y: Number(line.getAttribute('y1')) };
+	});
+	const screen = svg.getBoundingClientRect();
+	return {
+		view: figure.dataset.view.split(' ').map(Number),
+		width: Number(svg.getAttribute('viewBox').split(' ')[2]),
+		xTicks: ticks('x'),
+		numbers: [...svg.querySelectorAll('.tick text')].map((t) => ({ text: t.textContent, box: box(t), order: all.indexOf(t),
+			axis: t.closest('.axis').dataset.axis })),
+		// Level lines, the ticks' and the grid's, as [from, to, y, minor].
+		level: [...svg.querySelectorAll('line')].filter((l) => l.getAttribute('y1') === l.getAttribute('y2'))
+			.map((l) => [...[l.getAttribute('x1'), l.getAttribute('x2')].map(Number).sort((p, q) => p - q), Number(l.getAttribute('y1')),
+				l.classList.contains('minor')]),
+		// Upright lines, the ticks' and the grid's, as [x, from, to, minor].
+		upright: [...svg.querySelectorAll('line')].filter((l) => l.getAttribute('x1') === l.getAttribute('x2'))
+			.map((l) => [Number(l.getAttribute('x1')), ...[l.getAttribute('y1'), l.getAttribute('y2')].map(Number).sort((p, q) => p - q),
+				l.classList.contains('minor')]),
+		// What may be drawn over a number: markers, points and labels.
+		drawn: all.filter((e) => e.matches('circle, rect, text') && !e.closest('.tick'))
+			.map((e) => ({ what: `${e.tagName} ${e.getAttribute('class') ?? e.parentElement.getAttribute('class')}`, box: box(e), order: all.indexOf(e) })),
+		curveAt: all.indexOf(svg.querySelector('.curve')),
+		computed: [...svg.querySelectorAll('.computed')].map((g) => [g.dataset.kind, g.querySelector('text')?.textContent ?? null]),
+		edge: svg.querySelector('.edge') !== null,
+		point: document.querySelector('#reading [data-says=point]').textContent,
+		viewWords: document.querySelector('#reading [data-says=view]').textContent,
+		screen: { left: screen.left, top: screen.top, width: screen.width, height: screen.height },
+	};
+});
+
+// The x at a client's X in the picture SHOWN, through its ticks.
+function xAt(shown, clientX) {
+	const at = ((clientX - shown.screen.left) / shown.screen.width) * shown.width;
+	const [p, q] = [shown.xTicks[0], shown.xTicks[shown.xTicks.length - 1]];
+	return p.value + ((at - p.x) * (q.value - p.value)) / (q.x - p.x);
+}
+
+// The point said by the readout, and half a unit of each one's last digit.
+function pointSaid(shown) {
+	const m = /^x = (\S+), y = (\S+)$/.exec(shown.point);
+	assert.ok(m, `no point in "${shown.point}"`);
+	return { x: Number(m[1]), y: Number(m[2]), half: [m[1], m[2]].map((t) => 0.5 * 10 ** -(/\.(\d+)/.exec(t)?.[1].length ?? 0)) };
+}
+
+// A level line that would read as a number's sign, ending just before it,
+// or strike it through; the faint lines of the finer grid run under the
+// numbers' halos.
+const striking = (number, [from, to, y, minor]) => {
+	const [left, top, right, bottom] = number.box;
+	return y > top + 2 && y < bottom - 2 && ((to >= left - 6 && to <= left + 2 && from < left - 1) || (!minor && from < right && to > left));
+};
+
+function checkNumbers(shown, where) {
+	for (const number of shown.numbers.filter((n) => n.axis === 'y')) {
+		const line = shown.level.find((l) => striking(number, l));
+		assert.equal(line, undefined, `${where}: the line ${line} stands at the number ${number.text} (${number.box})`);
+	}
+	// A vertical line through a minus makes it a plus.
+	for (const number of shown.numbers.filter((n) => n.text.startsWith('-'))) {
+		const [left, top, right, bottom] = number.box;
+		// The minus's stroke, the middle of its character's cell.
+		const cell = (right - left) / number.text.length;
+		const minus = [left + 0.2 * cell, left + 0.8 * cell];
+		const line = shown.upright.find(([x, from, to, minor]) => !minor && x > minus[0] && x < minus[1] && from < bottom && to > top);
+		assert.equal(line, undefined, `${where}: the line ${line} crosses the minus of ${number.text} (${number.box})`);
+	}
+	for (const number of shown.numbers) {
+		assert.ok(number.order > shown.curveAt, `${where}: the curve is drawn over ${number.text}`);
+		const over = shown.drawn.find((d) => d.order > number.order && overlapping(d.box, number.box));
+		assert.equal(over, undefined, `${where}: ${over?.what} hides the number ${number.text}`);
+	}
+}
+const overlapping = (p, q) => p[0] < q[2] - 1 && q[0] < p[2] - 1 && p[1] < q[3] - 1 && q[1] < p[3] - 1;
+
+for (const name of chosenBrowsers()) {
+	describe(`${name}: the graph read without mistakes`, { concurrency: false }, () => {
+		let browser;
+		before(async () => {
+			browser = await launch(name);
+		});
+		after(async () => {
+			await browser?.close();
+		});
+
+		test('no number beside a line that reads as its sign, or under a marker, a label or the curve; x = 0 out of view at an edge', async () => {
+			// [typed, keys on the graph after it, whether x = 0 is out of view]
+			const cases = [
+				['1 -20 99', [], true],
+				['1 20 99', [], true],
+				['1 -3 2', [], false],
+				['1 -2000 1000000', [], true],
+				['1 -3 2', ['z', 'z', '+', '+', '+'], true],
+				['1 -3 2', ['w', 'ArrowRight', 'ArrowRight', 'ArrowRight'], false],
+				['2 -5 2', ['p', 'Control+ArrowRight', 'Control+ArrowRight', 'Control+ArrowRight', 'Control+ArrowRight'], false],
+				['-1 0 4', ['-'], false],
+			];
+			for (const width of [390, 1280]) {
+				const { page, problems } = await opened(browser, { width, height: 900 });
+				for (const [typed, keys, away] of cases) {
+					await typeIn(page, `${typed}\n`);
+					await page.focus('#graph');
+					for (const key of keys) {
+						const [modifier, pressed] = key.includes('+') && key.length > 1 ? key.split('+') : [null, key];
+						if (modifier)
+							await page.keyboard.down(modifier);
+						await page.keyboard.press(pressed);
+						if (modifier)
+							await page.keyboard.up(modifier);
+					}
+					const shown = await graphShown(page);
+					const where = `${typed} ${keys.join(' ')} at ${width} px`;
+					checkNumbers(shown, where);
+					assert.equal(shown.edge, away && !(shown.view[0] <= 0 && shown.view[1] >= 0), `${where}: the edge, view ${shown.view}`);
+					if (typed === '1 -20 99' && keys.length === 0)
+						await page.screenshot({ path: join(shots, `${name}-off-axis-${width}.png`) });
+					await page.focus('#input');
+				}
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
+
+		test('a double root\'s vertex named, both arms in view; W and P named where they coincide', async () => {
+			// [typed, the squares' kinds and labels, the x the view is about];
+			// a label may find no room at a phone's width, and W = P under the
+			// curve's top at none: the caption names them.
+			const cases = [
+				['1 -6 9', [['vertex', 'W (3; 0)'], ['intercept', 'P (0; 9)']], 3],
+				['1 2 1', [['vertex', 'W (-1; 0)'], ['intercept', 'P (0; 1)']], -1],
+				['-1 0 4', [['vertex intercept', 'W = P (0; 4)']], 0],
+				['2 -8 8', [['vertex', 'W (2; 0)'], ['intercept', 'P (0; 8)']], 2],
+			];
+			for (const width of [390, 1280]) {
+				const { page, problems } = await opened(browser, { width, height: 900 });
+				for (const [typed, computed, about] of cases) {
+					await typeIn(page, `${typed}\n`);
+					const shown = await graphShown(page);
+					const roomless = width < 1280 || typed === '-1 0 4';
+					assert.deepEqual(shown.computed.map(([kinds, label], i) => [kinds, roomless ? label ?? computed[i]?.[1] : label]), computed,
+						`${typed} at ${width} px`);
+					const [low, high] = shown.view;
+					assert.ok(Math.abs((low + high) / 2 - about) < 0.01 * (high - low), `${typed} at ${width} px: the view ${shown.view}`);
+					const caption = await page.$eval('#picture-words', (c) => c.textContent);
+					for (const [kinds] of computed)
+						for (const kind of kinds.split(' '))
+							assert.match(caption, { vertex: /W\b[^;]*wierzcholek/, intercept: /P\b[^;]*przeciecie z osia y/ }[kind], caption);
+					if (typed === '1 -6 9')
+						await page.screenshot({ path: join(shots, `${name}-double-root-${width}.png`) });
+				}
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
+
+		test('keys go to each root, the vertex and the intercept, step by round numbers and pan at the edge; an x typed', async () => {
+			const { page, problems } = await opened(browser);
+			const press = async (keys) => {
+				await page.focus('#graph');
+				for (const key of keys) {
+					const [modifier, pressed] = key.length > 1 && key.includes('+') ? key.split('+') : [null, key];
+					if (modifier)
+						await page.keyboard.down(modifier);
+					await page.keyboard.press(pressed);
+					if (modifier)
+						await page.keyboard.up(modifier);
+				}
+				return graphShown(page);
+			};
+			const onCurve = (shown, [a, b, c], where) => {
+				const { x, y, half: [hx, hy] } = pointSaid(shown);
+				assert.ok(Math.abs(y - (a * x * x + b * x + c)) <= hy + (Math.abs(2 * a * x + b) + hx) * hx, `${where}: ${shown.point}`);
+				return x;
+			};
+			// [typed, keys, the x read]
+			const cases = [
+				['2 -5 2', ['z'], 0.5], ['2 -5 2', ['z', 'z'], 2], ['2 -5 2', ['z', 'z', 'z'], 0.5],
+				['2 -5 2', ['w'], 1.25], ['2 -5 2', ['p'], 0], ['2 -5 2', ['p', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight'], 0.5],
+				['1 -6 9', ['w'], 3], ['1 -6 9', ['z'], 3], ['1 -6 9', ['p', ...Array(6).fill('ArrowRight')], 3],
+				['-1 0 4', ['p'], 0], ['-1 0 4', ['z'], -2], ['-1 0 4', ['z', 'z'], 2], ['0 2 -4', ['z'], 2], ['0 2 -4', ['p'], 0],
+			];
+			for (const [typed, keys, x] of cases) {
+				await page.focus('#input');
+				await typeIn(page, `${typed}\n`);
+				const shown = await press(keys);
+				const read = onCurve(shown, typed.split(' ').map(Number), `${typed} ${keys}`);
+				assert.ok(Math.abs(read - x) < 1e-9, `${typed} ${keys}: read ${shown.point}, not x = ${x}`);
+			}
+			// Past the edge the view goes with the point, its span kept; with
+			// Ctrl always, by the point's step.
+			await page.focus('#input');
+			await typeIn(page, '1 -3 2\n');
+			const whole = await graphShown(page);
+			const span = (shown) => shown.view[1] - shown.view[0];
+			const far = await press(['w', ...Array(5).fill('Shift+ArrowRight')]);
+			const farX = onCurve(far, [1, -3, 2], 'Shift+ArrowRight');
+			assert.ok(farX > whole.view[1] && far.view[0] <= farX && farX <= far.view[1], `read ${farX} in ${far.view}, from ${whole.view}`);
+			assert.ok(Math.abs(span(far) - span(whole)) < 1e-9 * span(whole));
+			const panned = await press(['Control+ArrowRight']);
+			const pannedX = onCurve(panned, [1, -3, 2], 'Ctrl+ArrowRight');
+			assert.ok(Math.abs(panned.view[0] - far.view[0] - (pannedX - farX)) < 1e-9 && pannedX > farX, `${far.view} to ${panned.view}`);
+			const back = await press(['Control+ArrowLeft']);
+			assert.deepEqual(back.view, far.view);
+			// The x typed, in view and out of it.
+			const trace = async (typed) => {
+				await page.$eval('#trace-x', (field) => { field.value = ''; });
+				await page.focus('#trace-x');
+				await page.keyboard.type(typed);
+			};
+			for (const [typed, x] of [['1.5', 1.5], ['40', 40], ['-0,5', -0.5]]) {
+				await trace(typed);
+				await page.keyboard.press('Enter');
+				const traced = await graphShown(page);
+				assert.equal(onCurve(traced, [1, -3, 2], `x = ${typed}`), x);
+				assert.ok(traced.view[0] <= x && x <= traced.view[1], `x = ${typed} out of ${traced.view}`);
+				assert.equal(await page.$eval('#trace-x', (field) => field.getAttribute('aria-invalid')), 'false');
+			}
+			await trace('abc');
+			await page.keyboard.press('Enter');
+			assert.equal(await page.$eval('#trace-x', (field) => field.getAttribute('aria-invalid')), 'true');
+			// The keys' names in the graph's description and in the page's help.
+			const [label, help] = await page.evaluate(() => [document.getElementById('graph').getAttribute('aria-label'),
+				document.getElementById('hint').textContent]);
+			for (const words of [/\bz\b.*pierwiastk/, /\bw\b.*wierzcholk/, /\bp\b.*przeciecia z osia y/])
+				for (const text of [label, help])
+					assert.match(text, words);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('a table of values around the vertex, its step round, kept with its answer', async () => {
+			const { page, problems } = await opened(browser);
+			// [typed, the middle x, f]
+			const cases = [['2 -5 2', 1.25, (x) => 2 * x * x - 5 * x + 2], ['1 -6 9', 3, (x) => x * x - 6 * x + 9],
+				['0 2 -4', 2, (x) => 2 * x - 4], ['1 -2000 1000000', 1000, (x) => (x - 1000) ** 2]];
+			const table = () => page.$$eval('.values tbody tr', (rows) => rows.map((row) => [...row.cells].map((c) => Number(c.textContent))));
+			for (const [i, [typed, middle, f]] of cases.entries()) {
+				await page.focus('#input');
+				await typeIn(page, `${typed}\n`);
+				if (i === 0) {
+					await page.click('.values summary');
+					await page.waitForFunction(() => document.querySelectorAll('.values tbody tr').length > 0);
+				}
+				const rows = await table();
+				assert.equal(rows.length, 9, typed);
+				assert.equal(rows[4][0], middle, `${typed}: ${rows}`);
+				const step = rows[1][0] - rows[0][0];
+				const { view } = await graphShown(page);
+				const power = 10 ** Math.floor(Math.log10(step) + 1e-9);
+				assert.ok([1, 2, 5, 10].some((m) => Math.abs(step - m * power) < 1e-9 * step), `${typed}: a step of ${step}`);
+				assert.ok(8 * step <= (view[1] - view[0]) * (1 + 1e-12) && 8 * step > (view[1] - view[0]) / 2.5,
+					`${typed}: a step of ${step} in ${view}`);
+				for (const [x, y] of rows) {
+					assert.ok(Math.abs(x - middle - step * Math.round((x - middle) / step)) < 1e-9 * Math.max(1, Math.abs(x)), `${typed}: ${x}`);
+					assert.ok(Math.abs(y - f(x)) <= 1e-6 * Math.max(1, Math.abs(f(x))), `${typed}: (${x}, ${y})`);
+				}
+			}
+			// Each answer's table kept after it with its picture.
+			const kept = await page.evaluate(() => [...document.querySelectorAll('#log > .run')].map((run) => {
+				const picture = run.nextElementSibling;
+				const table = picture?.nextElementSibling;
+				return picture?.tagName === 'svg' && table?.tagName === 'TABLE' ? table.querySelectorAll('tbody tr').length : null;
+			}));
+			assert.deepEqual(kept.slice(0, 3), [9, 9, 9]);
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('the wheel and a pinch keep the x under the pointer and the fingers; the point read stays', async () => {
+			const { page, problems } = await opened(browser);
+			await typeIn(page, '1 -3 2\n');
+			const whole = await graphShown(page);
+			const { left, top, width, height } = whole.screen;
+			const at = (part) => left + width * part;
+			const middle = top + height / 3;
+			// Each zoom: the x under each client x the same before and after.
+			const kept = (before, after, clients, what) => {
+				for (const client of clients) {
+					const [was, is] = [xAt(before, client), xAt(after, client)];
+					const pixel = (after.view[1] - after.view[0]) / width;
+					assert.ok(Math.abs(was - is) < 1.5 * pixel, `${what}: ${was} under ${client} went to ${is}`);
+				}
+			};
+			for (const [client, deltaY] of [[0.3, -100], [0.8, -100], [0.15, 100], [0.6, -100]]) {
+				await page.mouse.move(at(client), middle);
+				const before = await graphShown(page);
+				await page.mouse.wheel({ deltaY });
+				const after = await graphShown(page);
+				assert.notDeepEqual(after.view, before.view);
+				kept(before, after, [at(client)], `the wheel at ${client}`);
+			}
+			await page.click('#whole');
+			const touch = (type, id, x) => page.evaluate((type, id, x, y) => {
+				document.getElementById('graph').dispatchEvent(new PointerEvent(type, {
+					pointerId: id, pointerType: 'touch', isPrimary: id === 1, clientX: x, clientY: y, bubbles: true,
+				}));
+			}, type, id, x, middle);
+			await touch('pointerdown', 1, at(0.7));
+			await touch('pointerup', 1, at(0.7));
+			const read = pointSaid(await graphShown(page));
+			// [fingers from, fingers to]
+			for (const [from, to] of [[[0.4, 0.6], [0.3, 0.7]], [[0.2, 0.5], [0.25, 0.9]], [[0.3, 0.7], [0.45, 0.55]], [[0.5, 0.6], [0.3, 0.4]]]) {
+				const before = await graphShown(page);
+				await touch('pointerdown', 1, at(from[0]));
+				await touch('pointerdown', 2, at(from[1]));
+				for (const step of [0.5, 1]) {
+					await touch('pointermove', 1, at(from[0] + (to[0] - from[0]) * step));
+					await touch('pointermove', 2, at(from[1] + (to[1] - from[1]) * step));
+				}
+				const after = await graphShown(page);
+				await touch('pointerup', 1, at(to[0]));
+				await touch('pointerup', 2, at(to[1]));
+				assert.ok(Math.abs(xAt(before, at(from[0])) - xAt(after, at(to[0]))) < 1.5 * (after.view[1] - after.view[0]) / width &&
+					Math.abs(xAt(before, at(from[1])) - xAt(after, at(to[1]))) < 1.5 * (after.view[1] - after.view[0]) / width,
+				`pinched ${from} to ${to}: ${before.view} to ${after.view}`);
+				const still = await graphShown(page);
+				if (still.point !== '') {
+					const now = pointSaid(still);
+					assert.ok(Math.abs(now.x - read.x) <= now.half[0] + read.half[0], `the point read went from ${read.x} to ${now.x}`);
+				}
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('a step of the point is said alone, the caption untouched; the view says its y range and its roots', async () => {
+			const { page, problems } = await opened(browser);
+			await typeIn(page, '1 -3 2\n');
+			await page.focus('#graph');
+			await page.evaluate(() => {
+				window.rewrites = { caption: 0, view: 0, point: 0 };
+				for (const [which, element] of [['caption', document.getElementById('picture-words')],
+					['view', document.querySelector('[data-says=view]')], ['point', document.querySelector('[data-says=point]')]])
+					new MutationObserver((records) => { window.rewrites[which] += records.length > 0; })
+						.observe(element, { childList: true, characterData: true, subtree: true });
+			});
+			for (let i = 0; i < 10; i++) {
+				await page.keyboard.press('ArrowRight');
+				await page.evaluate(() => new Promise(requestAnimationFrame));
+			}
+			assert.deepEqual(await page.evaluate(() => window.rewrites), { caption: 0, view: 0, point: 10 });
+			// [keys, the view's roots said, and not]
+			for (const [keys, said, unsaid] of [[['+', '+', '+', '+'], null, null], [['0', 'p', 'z', '+', '+', '+'], /pierwiastek 1\.000000$/, /2\.000000/],
+				[['0', 'p', 'z', 'z', '+', '+', '+'], /pierwiastek 2\.000000$/, /1\.000000/], [['0', '-'], /pierwiastki 1\.000000 i 2\.000000$/, null],
+				[['0', 'p', '+', '+', '+', '+'], /bez pierwiastkow$/, null]]) {
+				for (const key of keys) {
+					const [modifier, pressed] = key.length > 1 && key.includes('+') ? key.split('+') : [null, key];
+					if (modifier)
+						await page.keyboard.down(modifier);
+					await page.keyboard.press(pressed);
+					if (modifier)
+						await page.keyboard.up(modifier);
+				}
+				const { viewWords } = await graphShown(page);
+				assert.match(viewWords, /^x od -?[\d.]+ do -?[\d.]+, y od -?[\d.]+ do -?[\d.]+/, keys.join(' '));
+				if (said)
+					assert.match(viewWords, said, keys.join(' '));
+				if (unsaid)
+					assert.doesNotMatch(viewWords, unsaid, keys.join(' '));
+			}
+			assert.deepEqual(problems, []);
+			await page.close();
+		});
+
+		test('the projector\'s view: the graph over the window, its numbers grown with it, and back', async () => {
+			for (const viewport of [{ width: 1920, height: 1080 }, { width: 1280, height: 720 }]) {
+				const { page, problems } = await opened(browser, viewport);
+				await typeIn(page, '1 -3 2\n');
+				const sizes = () => page.evaluate(() => {
+					const svg = document.querySelector('#graph > svg');
+					const b = svg.getBoundingClientRect();
+					const number = svg.querySelector('.tick text').getBoundingClientRect();
+					const figure = document.getElementById('picture').getBoundingClientRect();
+					return { svg: [b.width, b.height], number: number.height, figure: [figure.width, figure.height], window: innerWidth,
+						pressed: document.getElementById('projector').getAttribute('aria-pressed') };
+				});
+				const small = await sizes();
+				await page.click('#projector');
+				await page.waitForFunction(() => document.getElementById('picture').classList.contains('projector'));
+				await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+				const large = await sizes();
+				const grown = large.svg[1] / small.svg[1];
+				// The window, or the screen where the browser gives it.
+				assert.ok(large.figure[0] >= large.window * 0.95, `the figure ${large.figure} in ${large.window}`);
+				assert.ok(grown >= 1.5, `the picture grew ${small.svg} to ${large.svg}`);
+				assert.ok(large.number / small.number >= grown * 0.9, `its numbers grew ${small.number} to ${large.number}`);
+				assert.equal(large.pressed, 'true');
+				await page.screenshot({ path: join(shots, `${name}-projector-${viewport.width}.png`) });
+				checkNumbers(await graphShown(page), 'the projector\'s view');
+				await page.keyboard.press('Escape');
+				await page.waitForFunction(() => !document.getElementById('picture').classList.contains('projector'));
+				await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+				const back = await sizes();
+				assert.deepEqual(back.svg.map(Math.round), small.svg.map(Math.round));
+				assert.equal(back.pressed, 'false');
+				assert.deepEqual(problems, []);
+				await page.close();
+			}
+		});
+
+		test('kept pictures print half again as wide as on screen at least, their numbers at 8 pt or more', async () => {
+			for (const width of [360, 1280]) {
+				const { page, problems } = await opened(browser, { width, height: 800 });
+				for (const typed of ['1 -3 2', '1 -6 9', '1 2 5', '0 2 -4', '1 -20 99'])
+					await typeIn(page, `${typed}\n`);
+				const measured = () => page.evaluate(() => [...document.querySelectorAll('#log > svg')].map((svg) => {
+					const scale = svg.getBoundingClientRect().width / Number(svg.getAttribute('viewBox').split(' ')[2]);
+					const sizes = [...svg.querySelectorAll('text')].map((t) => parseFloat(getComputedStyle(t).fontSize) * scale);
+					return { width: svg.getBoundingClientRect().width, smallest: Math.min(...sizes) };
+				}));
+				const screen = await measured();
+				// As wide as A4, the style's print rules in force (Firefox under
+				// puppeteer emulates no print media).
+				await page.setViewport({ width: 794, height: 1123 });
+				const printing = (on) => page.evaluate((on) => {
+					const [sheet] = document.styleSheets;
+					const rules = [...sheet.cssRules].filter((rule) => rule.media?.mediaText === 'print').flatMap((rule) => [...rule.cssRules]);
+					window.printRules ??= rules.length;
+					for (const rule of rules.map((r) => r.cssText))
+						if (on)
+							sheet.insertRule(rule, sheet.cssRules.length);
+					for (let i = 0; !on && i < window.printRules; i++)
+						sheet.deleteRule(sheet.cssRules.length - 1);
+				}, on);
+				await printing(true);
+				const printed = await measured();
+				await printing(false);
+				assert.equal(printed.length, 4);
+				printed.forEach(({ width: wide, smallest }, i) => {
+					assert.ok(wide >= 1.5 * screen[i].width, `kept picture ${i} printed ${wide} px wide, ${screen[i].width} on screen`);
+					// 8 pt is 8/72 of an inch, 96 px.
+					assert.ok(smallest >= (8 * 96) / 72, `kept picture ${i}: a number at ${(smallest * 72) / 96} pt`);
+				});
+				const pdf = join(shots, `${name}-kept-${width}.pdf`);
+				await page.pdf({ path: pdf, format: 'A4' });
+				assert.deepEqual(problems, []);
+				await page.close();
 			}
 		});
 	});
