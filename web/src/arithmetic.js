@@ -52,6 +52,19 @@ export function polynomial([a, b, c], x) {
 	return toNumber(sum([product(ea, ex, ex), product(eb, ex), ec]));
 }
 
+// Whether the decimal TEXT is the double V exactly.
+export function decimalIs(text, v) {
+	const [, sign, whole, fraction = '', power = '0'] = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]?\d+))?$/.exec(text);
+	const k = Number(power) - fraction.length;
+	const [m, e] = exact(v);
+	const scaled = (n, ten, two) => n * 10n ** BigInt(Math.max(ten, 0)) * 2n ** BigInt(Math.max(two, 0));
+	return scaled(BigInt(`${sign}${whole}${fraction}`), k, -e) === scaled(m, -k, e);
+}
+
+// Whether the products of doubles TERMS (each [factor, ...], a BigInt factor
+// an integer) add up to 0 exactly.
+export const zero = (terms) => sum(terms.map((factors) => product(...factors.map((f) => (typeof f === 'bigint' ? [f, 0] : exact(f))))))[0] === 0n;
+
 // --- the page's own roots, beside kwadrat's ------------------------------------
 
 // The roots of a*x^2 + b*x + c as [re, im] pairs, two for a quadratic (a

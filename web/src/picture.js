@@ -4,7 +4,7 @@
 // drawn from the coefficients as they were typed, read by kwadrat's rule,
 // and only where they agree with kwadrat's echo of them.
 
-import { carefulRoots, polynomial, sameRoots, slack } from './arithmetic.js';
+import { carefulRoots, decimalIs, polynomial, sameRoots, slack, zero } from './arithmetic.js';
 import { lines, valueOf } from './printed.js';
 import { float32, read } from './reader.js';
 
@@ -57,25 +57,12 @@ function pageNumber(v) {
 	return Number(v.toPrecision(7)).toFixed(decimals).replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '');
 }
 
-// Whether the decimal TEXT is the double V exactly.
-function decimalIs(text, v) {
-	const [, sign, whole, fraction = '', power = '0'] = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]?\d+))?$/.exec(text);
-	const k = Number(power) - fraction.length;
-	const [m, e] = exact(v);
-	const scaled = (n, ten, two) => n * 10n ** BigInt(Math.max(ten, 0)) * 2n ** BigInt(Math.max(two, 0));
-	return scaled(BigInt(`${sign}${whole}${fraction}`), k, -e) === scaled(m, -k, e);
-}
-
 // V in the page's digits (an integer's all), marked as rounded where they
 // are not V or V is not the value itself (EXACT).
 function pageValue(v, isExact) {
 	const shown = Number.isInteger(v) && Math.abs(v) < 2 ** 53 ? String(v) : pageNumber(v);
 	return isExact && decimalIs(shown, v) ? shown : `≈ ${shown}`;
 }
-
-// Whether the products of doubles TERMS (each [factor, ...], a BigInt factor
-// an integer) add up to 0 exactly.
-const zero = (terms) => sum(terms.map((factors) => product(...factors.map((f) => (typeof f === 'bigint' ? [f, 0] : exact(f))))))[0] === 0n;
 
 // The page's roots in words, and its discriminant; a number rounded is
 // marked so.

@@ -1225,7 +1225,7 @@ for (const name of chosenBrowsers()) {
 			const { page, problems } = await opened(browser);
 			const table = [
 				['1 1000000 1', /dostaje dwa pierwiastki: \u2248 -1000000 i \u2248 -0\.000001 \(delta = b\*b - 4\*a\*c = 999999999996\)/],
-				['1 0 -2', /parabola przecina os x w dwoch punktach: -1\.414214 i 1\.414214; W, wierzcholek \(0; -2\)/],
+				['1 0 -2', /parabola przecina os x w dwoch punktach: -1\.414214 i 1\.414214; W i P, wierzcholek i przeciecie z osia y \(0; -2\)/],
 				['1 2 5', /pierwiastki zespolone, sprzezone: -1\.00\+-2\.00i i -1\.00\+2\.00i/],
 				['0 0 5', /zadne x nie jest rozwiazaniem/],
 				['nan 1 1', /nan to nie liczba/],
@@ -1242,8 +1242,10 @@ for (const name of chosenBrowsers()) {
 						words: kept.querySelector('figcaption').textContent,
 						live: kept.getAttribute('aria-live'),
 						svg: kept.querySelector('svg')?.getAttribute('aria-hidden') ?? null,
-						// The words follow the answer, its picture with them.
-						order: [...part.children].map((child) => child.className || child.tagName.toLowerCase()),
+						// The words follow the answer, its picture with them; its steps,
+						// where given, stand between (their own tests hold them).
+						order: [...part.children].map((child) => child.className || child.tagName.toLowerCase())
+							.filter((name) => name !== 'steps'),
 					};
 				}));
 				assert.equal(parts.length, i + 2, typed);
@@ -1728,10 +1730,10 @@ for (const name of chosenBrowsers()) {
 				}
 			}
 			// Each answer's table kept after it with its picture.
-			const kept = await page.evaluate(() => [...document.querySelectorAll('#log > .run')].map((run) => {
-				const picture = run.nextElementSibling;
+			const kept = await page.evaluate(() => [...document.querySelectorAll('#log > .equation')].map((part) => {
+				const picture = part.querySelector(':scope > .kept > svg');
 				const table = picture?.nextElementSibling;
-				return picture?.tagName === 'svg' && table?.tagName === 'TABLE' ? table.querySelectorAll('tbody tr').length : null;
+				return table?.tagName === 'TABLE' ? table.querySelectorAll('tbody tr').length : null;
 			}));
 			assert.deepEqual(kept.slice(0, 3), [9, 9, 9]);
 			assert.deepEqual(problems, []);
@@ -1875,7 +1877,7 @@ for (const name of chosenBrowsers()) {
 				const { page, problems } = await opened(browser, { width, height: 800 });
 				for (const typed of ['1 -3 2', '1 -6 9', '1 2 5', '0 2 -4', '1 -20 99'])
 					await typeIn(page, `${typed}\n`);
-				const measured = () => page.evaluate(() => [...document.querySelectorAll('#log > svg')].map((svg) => {
+				const measured = () => page.evaluate(() => [...document.querySelectorAll('#log .kept > svg')].map((svg) => {
 					const scale = svg.getBoundingClientRect().width / Number(svg.getAttribute('viewBox').split(' ')[2]);
 					const sizes = [...svg.querySelectorAll('text')].map((t) => parseFloat(getComputedStyle(t).fontSize) * scale);
 					return { width: svg.getBoundingClientRect().width, smallest: Math.min(...sizes) };
