@@ -6,7 +6,7 @@
 const bits = new DataView(new ArrayBuffer(8));
 
 // A finite double as [m, e], its value m * 2^e.
-function exact(x) {
+export function exact(x) {
 	bits.setFloat64(0, x);
 	const high = bits.getUint32(0);
 	const biased = (high >>> 20) & 0x7ff;
@@ -19,12 +19,12 @@ function exact(x) {
 	return [high >>> 31 ? -m : m, e];
 }
 
-function sum(terms) {
+export function sum(terms) {
 	const e = Math.min(...terms.map(([, te]) => te));
 	return [terms.reduce((s, [tm, te]) => s + (tm << BigInt(te - e)), 0n), e];
 }
 
-function product(...factors) {
+export function product(...factors) {
 	return factors.reduce(([m1, e1], [m2, e2]) => [m1 * m2, e1 + e2], [1n, 0]);
 }
 

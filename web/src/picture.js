@@ -4,7 +4,7 @@
 // drawn from the coefficients as they were typed, read by kwadrat's rule,
 // and only where they agree with kwadrat's echo of them.
 
-import { carefulRoots, polynomial, sameRoots, slack } from './arithmetic.js';
+import { carefulRoots, exact, polynomial, product, sameRoots, slack, sum } from './arithmetic.js';
 import { lines, valueOf } from './printed.js';
 import { float32, read } from './reader.js';
 
