@@ -29,14 +29,16 @@ const ms = (v) => `${v.toFixed(2)} ms`;
 // --- size ----------------------------------------------------------------------
 const html = readFileSync(pageFile, 'utf8');
 const part = (pattern) => Buffer.byteLength(pattern.exec(html)?.[1] ?? '');
-const script = part(/<script type="module">([\s\S]*?)<\/script>/);
+// The script is in the page deflated, in base64, beside the module that
+// inflates and runs it.
+const script = part(/<script type="module">([\s\S]*?)<\/script>/) + part(/id="page-script"[^>]*>([\s\S]*?)<\/script>/);
 const style = part(/<style>([\s\S]*?)<\/style>/);
 const embedded = part(/id="kwadrat-wasm"[^>]*>([\s\S]*?)<\/script>/);
 const size = Buffer.byteLength(html);
 console.log('size');
 console.log(`  page                     ${size} bytes`);
 console.log(`  kwadrat.wasm             ${wasm.length} bytes (in the page deflated, in base64: ${embedded} bytes)`);
-console.log(`  script, style            ${script} + ${style} bytes`);
+console.log(`  script (deflated), style ${script} + ${style} bytes`);
 console.log(`  the rest (markup, words, licences) ${size - script - style - embedded} bytes`);
 console.log(`  page / (wasm + script + style): ${(size / (wasm.length + script + style)).toFixed(3)}`);
 

@@ -1,6 +1,7 @@
-// Makes the page: one HTML file that holds kwadrat.wasm and the licences
-// (deflated, in base64), the script module (src/page.js and its modules, bundled by
-// esbuild) and the style, with a Content-Security-Policy that lets it load
+// Makes the page: one HTML file that holds kwadrat.wasm, the licences and
+// the script module (src/page.js and its modules, bundled by esbuild), each
+// deflated, in base64; the small module (src/boot.js) that inflates and runs
+// that script; and the style, with a Content-Security-Policy that lets it load
 // nothing at all.  The same inputs make the same bytes, whatever the folders,
 // clock, umask or locale.
 //
@@ -36,23 +37,29 @@ const fromBuild = {
 		build.onResolve({ filter: /^[^./]/ }, (args) => ({ path: fromModules.resolve(args.path) }));
 	},
 };
-const bundled = await esbuild.build({
-	absWorkingDir: here,
-	entryPoints: ['src/page.js'],
-	bundle: true,
-	format: 'esm',
-	minify: true,
-	legalComments: 'none',
-	charset: 'utf8',
-	target: ['chrome100', 'firefox115', 'safari16.4'],
-	plugins: [fromBuild],
-	write: false,
-	logLevel: 'warning',
-});
-const script = bundled.outputFiles[0].text.trim();
+// A bundle of the module ENTRY, minified.
+async function bundled(entry) {
+	const built = await esbuild.build({
+		absWorkingDir: here,
+		entryPoints: [entry],
+		bundle: true,
+		format: 'esm',
+		minify: true,
+		legalComments: 'none',
+		charset: 'utf8',
+		target: ['chrome100', 'firefox115', 'safari16.4'],
+		plugins: [fromBuild],
+		write: false,
+		logLevel: 'warning',
+	});
+	const script = built.outputFiles[0].text.trim();
+	if (/<\/script|<!--/i.test(script))
+		throw new Error(`the bundled ${entry} would end its element early`);
+	return script;
+}
+const script = await bundled('src/page.js');
+const boot = await bundled('src/boot.js');
 const style = (await esbuild.transform(source('page.css'), { loader: 'css', minify: true })).code.trim();
-if (/<\/script|<!--/i.test(script))
-	throw new Error('the bundled script would end its element early');
 
 // A pure JavaScript deflate, whose output is the same on every processor,
 // in base64 lines.
@@ -71,10 +78,13 @@ const licences = `kwadrat ${version}:\n${readFileSync(join(here, '..', 'LICENSE'
 	readFileSync(notices, 'utf8');
 
 const fields = {
-	SCRIPT_HASH: sha256(script),
+	// The script runs from the text boot.js inflates, which must hash as
+	// the script does here.
+	SCRIPT_HASHES: `${sha256(boot)} ${sha256(script)}`,
 	STYLE_HASH: sha256(style),
 	STYLE: style,
-	SCRIPT: script,
+	BOOT: boot,
+	SCRIPT: packed(Buffer.from(script, 'utf8'), 'script'),
 	WASM: packed(wasm, 'kwadrat.wasm'),
 	READING: packed(readFileSync(readingPath), 'the reader\'s wasm'),
 	VERSION: version,

@@ -11,6 +11,7 @@
 // Ctrl-D hands over a line without its line break, or on an empty line ends
 // the input, as a terminal's end-of-file does.
 import { Graph } from './picture.js';
+import { inflated } from './packed.js';
 import { load, read } from './reader.js';
 import { foreseeSteps, stepsFor } from './steps.js';
 
@@ -128,15 +129,6 @@ async function run(module, bytes, ended) {
 			return { writes, status: null };
 		throw error;
 	}
-}
-
-// The bytes of an element of the page that the build wrote deflated, in
-// base64.
-async function inflated(id) {
-	const text = document.getElementById(id).textContent.trim();
-	const packed = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-	const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
-	return new Response(stream).arrayBuffer();
 }
 
 // kwadrat, and its reader of the coefficients for the picture and the note;

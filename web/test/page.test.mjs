@@ -1242,16 +1242,15 @@ for (const name of chosenBrowsers()) {
 						words: kept.querySelector('figcaption').textContent,
 						live: kept.getAttribute('aria-live'),
 						svg: kept.querySelector('svg')?.getAttribute('aria-hidden') ?? null,
-						// The words follow the answer, its picture with them; its steps,
-						// where given, stand between (their own tests hold them).
-						order: [...part.children].map((child) => child.className || child.tagName.toLowerCase())
-							.filter((name) => name !== 'steps'),
+						// The words follow the answer and its steps, its picture
+						// with them.
+						order: [...part.children].map((child) => child.className || child.tagName.toLowerCase()),
 					};
 				}));
 				assert.equal(parts.length, i + 2, typed);
 				assert.deepEqual(parts.slice(i), [null, null], `${typed}: the newest answer's words are the figure's`);
 				parts.slice(0, i).forEach((kept, j) => {
-					assert.deepEqual(kept, { words: shown[j], live: 'off', svg: 'true', order: ['run', 'kept'] }, `${table[j][0]} after ${typed}`);
+					assert.deepEqual(kept, { words: shown[j], live: 'off', svg: 'true', order: ['run', 'steps', 'kept'] }, `${table[j][0]} after ${typed}`);
 				});
 			}
 			// Scrolled back, the first answer's words with it.
