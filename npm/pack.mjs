@@ -1,5 +1,5 @@
 // Makes the npm package kwadrat with `npm pack`: a folder holding this
-// folder's package.json, bin/kwadrat, bin/kwadrat.mjs, wasi-run.mjs and
+// folder's package.json, bin/kwadrat.mjs, wasi-run.mjs and
 // README.md, the build's kwadrat.wasm, the manual, the licence and the
 // notice of what kwadrat.wasm links, every file with fixed modes, so that
 // the same inputs make the same tarball whatever the umask, folder or clock
@@ -52,9 +52,7 @@ const put = (from, to, mode = 0o644) => {
 };
 writeFileSync(join(stage, 'package.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 chmodSync(join(stage, 'package.json'), 0o644);
-put(join(here, 'bin', 'kwadrat'), 'bin/kwadrat', 0o755);
 put(join(here, 'bin', 'kwadrat.mjs'), 'bin/kwadrat.mjs', 0o755);
-put(join(here, 'bin', 'inherited.sh'), 'bin/inherited.sh');
 put(join(here, 'wasi-run.mjs'), 'wasi-run.mjs');
 put(wasm, 'kwadrat.wasm');
 put(join(top, 'man', 'kwadrat.1'), 'kwadrat.1');
