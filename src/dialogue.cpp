@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdint>
 #include <limits>
-#include <vector>
 #ifdef KWADRAT_HAS_SLEEP_FOR
 #include <chrono>
 #include <thread>
@@ -36,12 +35,26 @@ struct typed_stream {
 };
 
 /*
- * A descriptor left non-blocking has nothing yet rather than nothing more,
- * and a signal may cut a read short: neither is the end of the input, and
- * the read is tried again, after a moment where nothing has come yet.  (A
- * WASI build cannot sleep; its runner waits instead.)  After a read that
- * failed, nothing more is read.
+ * A descriptor left non-blocking has nothing yet, or no room yet, rather
+ * than nothing more, and a signal may cut a read or write short: the call
+ * is tried again, after a moment where the descriptor was not ready.  (A
+ * WASI build cannot sleep; its runner waits instead.)  Whether the call
+ * that failed on stream with errno cause is to be tried again.
  */
+static bool
+again(std::FILE *stream, int cause)
+{
+	if (cause != EAGAIN && cause != EWOULDBLOCK && cause != EINTR)
+		return false;
+	std::clearerr(stream);
+#ifdef KWADRAT_HAS_SLEEP_FOR
+	if (cause != EINTR)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+#endif
+	return true;
+}
+
+/* After a read that failed, nothing more is read. */
 int
 typed_stream::get()
 {
@@ -49,66 +62,79 @@ typed_stream::get()
 		return EOF;
 	for (;;) {
 		const int c = std::getc(stream);
-		if (c != EOF || !std::ferror(stream))
+		if (c != EOF || !std::ferror(stream) || !again(stream, errno))
 			return c;
-		const int cause = errno;
-		if (cause != EAGAIN && cause != EWOULDBLOCK && cause != EINTR)
-			return EOF;
-		std::clearerr(stream);
-#ifdef KWADRAT_HAS_SLEEP_FOR
-		if (cause != EINTR)
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-#endif
 	}
 }
 
 /*
- * What is shown, a line at a time.  A descriptor left non-blocking may take
- * none or part of a line while its reader is slow: not a failure, and the
- * rest is written again after a moment, as a read is.  stdio forgets what a
- * failed write of its buffer left, so the line is made here and handed to
- * the stream, which says how much of it went (whole where the stream is
- * unbuffered, as main() has it).  The first failure's errno is kept, since a
- * read error after it would take its place, and nothing more is written.
+ * What is shown, a line at a time, and the errno of the first write that
+ * failed: a read error after it would take its place.  Nothing more is
+ * written after it.
  */
 struct output_stream {
 	std::FILE *stream;
 	int error;
 	void print(const char *format, ...);
+	void flush();
 };
 
+#ifdef KWADRAT_HAS_SLEEP_FOR
+/*
+ * What a slow reader's descriptor had no room for is written again.  stdio
+ * forgets what a failed write of its buffer left, so the line is made here
+ * and handed to the stream, unbuffered (dialogue() has it so), which says
+ * how much of it went.
+ */
 void
 output_stream::print(const char *format, ...)
 {
+	/*
+	 * The longest line, the complex pair's, holds four binary64 numbers of
+	 * at most 309 integer digits each: some 1,300 characters.
+	 */
+	char line[2048];
 	std::va_list ap;
 	va_start(ap, format);
-	std::va_list again;
-	va_copy(again, ap);
-	const int length = std::vsnprintf(nullptr, 0, format, ap);
+	const int length = std::vsnprintf(line, sizeof line, format, ap);
 	va_end(ap);
-	std::vector<char> line(length > 0 ? length + 1 : 1);
-	std::vsnprintf(line.data(), line.size(), format, again);
-	va_end(again);
+	if (length < 0 || static_cast<std::size_t>(length) >= sizeof line) {
+		if (error == 0)
+			error = EOVERFLOW;
+		return;
+	}
 
-	const char *left = line.data();
-	std::size_t n = line.size() - 1;
+	const char *left = line;
+	std::size_t n = static_cast<std::size_t>(length);
 	while (error == 0 && n > 0) {
 		const std::size_t written = std::fwrite(left, 1, n, stream);
 		left += written;
 		n -= written;
-		if (n == 0)
-			break;
-		const int cause = errno;
-		if (cause != EAGAIN && cause != EWOULDBLOCK && cause != EINTR) {
-			error = cause != 0 ? cause : EIO;
-			break;
-		}
-		std::clearerr(stream);
-#ifdef KWADRAT_HAS_SLEEP_FOR
-		if (cause != EINTR)
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-#endif
+		if (n > 0 && !again(stream, errno))
+			error = errno;
 	}
+}
+#else
+/* A WASI build cannot wait; its runner does, and stdio's buffer may stand. */
+void
+output_stream::print(const char *format, ...)
+{
+	if (error != 0)
+		return;
+	std::va_list ap;
+	va_start(ap, format);
+	std::vfprintf(stream, format, ap);
+	va_end(ap);
+	if (std::ferror(stream))
+		error = errno;
+}
+#endif
+
+void
+output_stream::flush()
+{
+	if (error == 0 && std::fflush(stream) != 0)
+		error = errno;
 }
 
 bool
@@ -120,8 +146,11 @@ dialogue(std::FILE *in, std::FILE *out, int &write_error)
 		x = std::numeric_limits<float>::quiet_NaN();
 
 	output_stream output{out, 0};
+#ifdef KWADRAT_HAS_SLEEP_FOR
+	std::setvbuf(out, nullptr, _IONBF, 0);
+#endif
 	output.print("podaj mi swoje 3 wspolczynniki\n");
-	std::fflush(out);	/* a driver on a pipe waits for the prompt */
+	output.flush();	/* a driver on a pipe waits for the prompt */
 	typed_stream typed{in};
 	read_numbers(typed, coefficients, 3);
 	write_error = output.error;
@@ -152,6 +181,7 @@ dialogue(std::FILE *in, std::FILE *out, int &write_error)
 			    shown(x.x1), shown(x.x2));
 	}
 	output.print("i tyle dobranoc\n");
+	output.flush();
 	write_error = output.error;
 	return true;
 }

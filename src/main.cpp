@@ -14,9 +14,6 @@ main()
 	 */
 	std::fesetenv(FE_DFL_ENV);
 
-	/* Each line written as it is made, so that a write tells how much went. */
-	std::setvbuf(stdout, nullptr, _IONBF, 0);
-
 	int status = 0;
 	int write_error = 0;
 	/* Input that could not be read must not pass for no input. */
@@ -26,8 +23,6 @@ main()
 	}
 
 	/* A report that never reached its reader must not end as a success. */
-	if (write_error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
-		write_error = errno;
 	if (write_error != 0) {
 		std::fprintf(stderr, "kwadrat: write error: %s\n", std::strerror(write_error));
 		status = 1;
