@@ -83,7 +83,7 @@ struct output_stream {
 /*
  * What a slow reader's descriptor had no room for is written again.  stdio
  * forgets what a failed write of its buffer left, so the line is made here
- * and handed to the stream, unbuffered (dialogue() has it so), which says
+ * and handed to the stream, unbuffered (main() has it so), which says
  * how much of it went.
  */
 void
@@ -146,9 +146,6 @@ dialogue(std::FILE *in, std::FILE *out, int &write_error)
 		x = std::numeric_limits<float>::quiet_NaN();
 
 	output_stream output{out, 0};
-#ifdef KWADRAT_HAS_SLEEP_FOR
-	std::setvbuf(out, nullptr, _IONBF, 0);
-#endif
 	output.print("podaj mi swoje 3 wspolczynniki\n");
 	output.flush();	/* a driver on a pipe waits for the prompt */
 	typed_stream typed{in};

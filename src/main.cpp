@@ -14,6 +14,11 @@ main()
 	 */
 	std::fesetenv(FE_DFL_ENV);
 
+#ifdef KWADRAT_HAS_SLEEP_FOR
+	/* Each line written as it is made (see dialogue.h). */
+	std::setvbuf(stdout, nullptr, _IONBF, 0);
+#endif
+
 	int status = 0;
 	int write_error = 0;
 	/* Input that could not be read must not pass for no input. */
