@@ -11,10 +11,13 @@
 #    BUILD_DIR/web/screenshots, and the wasm it runs against kwadrat.wasm
 #    (web/test/page.test.mjs);
 #  - the npm package (target npm_package), packed, installed into a new
-#    prefix with npm install -g, and every case of the table run through the
-#    installed kwadrat command, and those of npm/test/streams.cases (its
-#    standard streams and signals); a few through npx; with Debian 12's own
-#    node 18 too, in a root of its own, where root and mmdebstrap are here;
+#    prefix whose name has a space with npm install -g, npm's cmd-shim run on
+#    its command (each shim must run node on it: npm/test/shims.mjs), and
+#    every case of the table run through the installed kwadrat command, and
+#    those of npm/test/streams.cases (its standard streams and signals),
+#    through a link to the bin folder too; a few through npx; with Debian
+#    12's own node 18 too, in a root of its own, where root and mmdebstrap
+#    are here;
 #  - both made again from a copy of the source in another folder, under
 #    another umask, locale, time zone and clock, byte for byte the same.
 #
@@ -78,9 +81,11 @@ KWADRAT_SHOTS=$build/web/screenshots \
 # dialogue NAME JOBS PATTERN COMMAND...: the dialogue tests (tests/dialogue:
 # every case of the table, and the rest) whose names PATTERN matches, run by
 # CTest, JOBS at once, against COMMAND..., configured in
-# BUILD_DIR/npm/dialogue-NAME.  One is the console's alone: the peak size
+# BUILD_DIR/npm/dialogue-NAME.  Some are the console's alone: the peak size
 # that the 200 MB number's test reads is node's, whose own heap moves by more
-# than the megabyte it allows kwadrat.
+# than the megabyte it allows kwadrat; and node puts /dev/null on a closed
+# standard stream before the command runs (npm/test/streams.cases holds
+# what the command does then).
 dialogue() {
 	tests=$build/npm/dialogue-$1 jobs=$2 only=$3
 	shift 3
@@ -88,21 +93,26 @@ dialogue() {
 	command=$(IFS=';' && echo "$*")
 	cmake -S "$top/tests/dialogue" -B "$tests" -DKWADRAT_DIALOGUE_COMMAND="$command" >/dev/null
 	ctest --test-dir "$tests" --output-on-failure --no-tests=error -j "$jobs" -R "$only" \
-	    -E '^dialogue: a number 200 MB long takes no more memory than a short one$'
+	    -E '^dialogue: (a number 200 MB long takes no more memory than a short one$|closed standard (input|output))'
 }
 
 step "the npm package, installed with npm install -g into a new prefix"
-prefix=$build/npm/prefix
-rm -rf "$prefix"
+prefix="$build/npm/a prefix"
+linked="$build/npm/linked bin"
+rm -rf "$prefix" "$linked"
 npm install --global --prefix "$prefix" --no-audit --no-fund --loglevel=error "$tarball"
 [ -x "$prefix/bin/kwadrat" ] || fail "npm install -g made no bin/kwadrat"
 [ -e "$prefix/share/man/man1/kwadrat.1" ] || fail "npm install -g installed no manual"
+echo "the shims npm makes on Windows, by npm's cmd-shim"
+node "$top/npm/test/shims.mjs" "$build/npm/node_modules" "$prefix/lib/node_modules/kwadrat" "$build/npm/shims"
 echo "node $(node --version), npm $(npm --version): the installed kwadrat against the dialogue tests"
 dialogue installed 4 . "$prefix/bin/kwadrat"
-echo "its standard streams and signals as the console's (npm/test/streams.cases)"
-sh "$top/npm/test/streams.sh" "$prefix/bin/kwadrat"
-echo "and CTest's runner of WASI programs the same"
-sh "$top/npm/test/streams.sh" sh "$top/cmake/wasi-run.sh" "$wasm"
+echo "its standard streams and signals (npm/test/streams.cases), and through a link to its bin folder"
+sh "$top/npm/test/streams.sh" --as=npm "$prefix/bin/kwadrat"
+ln -s "$prefix/bin" "$linked"
+sh "$top/npm/test/streams.sh" --as=npm "$linked/kwadrat"
+echo "and CTest's runner of WASI programs'"
+sh "$top/npm/test/streams.sh" --as=wasi-run sh "$top/cmake/wasi-run.sh" "$wasm"
 
 step "npx ./${tarball##*/}"
 # One at a time: each npx run installs the package into npm's cache.
@@ -120,7 +130,7 @@ if [ "$(id -u)" -eq 0 ] && command -v mmdebstrap >/dev/null 2>&1; then
 	cd "$build"
 	echo "node $(sh "$top/release/in-root.sh" "$root" node --version) in $root"
 	dialogue node18 4 . env -C "$build" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
-	sh "$top/npm/test/streams.sh" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
+	sh "$top/npm/test/streams.sh" --as=npm sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	cd "$top"
 else
 	echo "web.sh: not root, or no mmdebstrap: the package is not tried under Debian 12's node 18"

@@ -29,7 +29,8 @@ converse(const std::uint8_t *data, std::size_t size)
 	std::FILE *out = open_memstream(&printed, &length);
 	if (in == nullptr || out == nullptr)
 		std::abort();
-	if (!dialogue(in, out))	/* a string in memory always reads */
+	int write_error = 0;
+	if (!dialogue(in, out, write_error) || write_error != 0)	/* memory always reads and takes */
 		std::abort();
 	std::fclose(in);
 	std::fclose(out);

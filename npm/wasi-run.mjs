@@ -8,8 +8,8 @@
 //
 // --closed and --ignored tell what node changes before any of this runs: the
 // standard descriptors that were closed, and the signals that were ignored
-// (MASK as in /proc's SigIgn), which a shell sees before it starts node
-// (cmake/wasi-run.sh, bin/kwadrat).
+// (MASK as in /proc's SigIgn), which cmake/wasi-run.sh sees before it starts
+// node.
 import { fstatSync, openSync, realpathSync } from 'node:fs';
 import { constants } from 'node:os';
 import { readFile } from 'node:fs/promises';
@@ -32,36 +32,40 @@ function standardStream(fd, closed) {
 
 // Node resets the action of every signal below 32 as it starts, then
 // ignores SIGPIPE and SIGXFSZ and on SIGUSR1 opens its debugger to anyone on
-// the machine; a C program keeps what it inherits, and by default dies of
-// these three.  The signals of IGNORED (signal n is bit n - 1) are ignored
-// again: SIGPIPE and SIGXFSZ as node has them, the rest by a listener that
-// does nothing, so that such a signal ends nothing; the three take their
-// default action otherwise, which a listener added and taken away leaves in
-// place (libuv restores it when the last watcher of a signal goes).  A
-// signal that a fault raises (SIGSEGV, SIGBUS, SIGFPE, SIGILL) is not
-// listened for, and those whose default is to be ignored need nothing.
-const faults = ['SIGSEGV', 'SIGBUS', 'SIGFPE', 'SIGILL'];
-const ignoredByDefault = ['SIGCHLD', 'SIGCONT', 'SIGURG', 'SIGWINCH'];
-function signalActions(ignored) {
+// the machine.  That last is undone always: a listener added and taken away
+// leaves the default action in place (libuv restores it when the last
+// watcher of a signal goes).  With KEEP, that is all, and node's actions
+// stand.  Otherwise the signals of IGNORED (signal n is bit n - 1) are
+// ignored again, as a C program keeps what it inherits: SIGPIPE and SIGXFSZ
+// as node has them, the rest by a listener that does nothing, so that such
+// a signal ends nothing; SIGPIPE and SIGXFSZ not ignored take their default
+// action.  Not listened for: a signal that a fault raises (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL), as node cannot go on after one; SIGTTIN and SIGTTOU,
+// which the kernel raises again each time it restarts the read or write of
+// a background job that catches them, endlessly; and those whose default is
+// to be ignored.
+const unheard = ['SIGSEGV', 'SIGBUS', 'SIGFPE', 'SIGILL', 'SIGTTIN', 'SIGTTOU',
+	'SIGCHLD', 'SIGCONT', 'SIGURG', 'SIGWINCH'];
+function signalActions(keep, ignored) {
 	if (platform === 'win32')
 		return;
 	const nothing = () => {};
 	for (const [signal, number] of Object.entries(constants.signals)) {
-		const isIgnored = number < 32 && ((ignored >> BigInt(number - 1)) & 1n) === 1n;
+		const isIgnored = !keep && number < 32 && ((ignored >> BigInt(number - 1)) & 1n) === 1n;
 		const nodeIgnores = signal === 'SIGPIPE' || signal === 'SIGXFSZ';
 		if (!isIgnored) {
-			if (nodeIgnores || signal === 'SIGUSR1') {
+			if (signal === 'SIGUSR1' || (nodeIgnores && !keep)) {
 				process.on(signal, nothing);
 				process.off(signal, nothing);
 			}
-		} else if (!nodeIgnores && !faults.includes(signal) && !ignoredByDefault.includes(signal)) {
+		} else if (!nodeIgnores && !unheard.includes(signal)) {
 			process.on(signal, nothing);
 		}
 	}
 }
 
 // The options --closed and --ignored at the head of ARGS, and the rest.
-export function launcherOptions(args) {
+function launcherOptions(args) {
 	const options = { closed: [], ignored: 0n };
 	let at = 0;
 	for (; at < args.length; at++) {
@@ -82,36 +86,45 @@ const ISDIR = 31;
 const NOTCAPABLE = 76;
 const pause = new Int32Array(new SharedArrayBuffer(4));
 
-// Node's fd_read as a read(2) would have it: where a non-blocking descriptor
-// has nothing yet, it waits for it, a moment at a time, as the program
-// cannot sleep; and a directory, which node refuses as a descriptor without
-// the right to be read, is a directory.  FDS are the host's descriptors of
-// the program's standard streams.
-function reading(imports, fds) {
-	const read = imports.fd_read;
+// Where a non-blocking descriptor has nothing yet, or no room yet, CALL waits
+// for it, a moment at a time, as the program cannot sleep: node's WASI hands
+// the program EAGAIN, which it has no way to wait on.
+const waiting = (call) => (...args) => {
+	for (;;) {
+		const error = call(...args);
+		if (error !== AGAIN)
+			return error;
+		Atomics.wait(pause, 0, 0, 10);
+	}
+};
+
+// Node's fd_read and fd_write as read(2) and write(2) would have them: a
+// non-blocking descriptor waited for; and a directory, which node refuses as
+// a descriptor without the right to be read, is a directory.  FDS are the
+// host's descriptors of the program's standard streams.
+function streams(imports, fds) {
+	const read = waiting(imports.fd_read);
 	imports.fd_read = (fd, ...rest) => {
-		for (;;) {
-			const error = read(fd, ...rest);
-			if ((error === BADF || error === NOTCAPABLE) && fd in fds) {
-				try {
-					if (fstatSync(fds[fd]).isDirectory())
-						return ISDIR;
-				} catch {
-					// Closed: bad indeed.
-				}
+		const error = read(fd, ...rest);
+		if ((error === BADF || error === NOTCAPABLE) && fd in fds) {
+			try {
+				if (fstatSync(fds[fd]).isDirectory())
+					return ISDIR;
+			} catch {
+				// Closed: bad indeed.
 			}
-			if (error !== AGAIN)
-				return error;
-			Atomics.wait(pause, 0, 0, 10);
 		}
+		return error;
 	};
+	imports.fd_write = waiting(imports.fd_write);
 	return imports;
 }
 
 // Runs PROGRAM (a path) with ARGS, the standard descriptors of CLOSED kept
-// closed and the signals of IGNORED ignored; returns its exit status.
-export async function runWasi(program, args, name = program, { closed = [], ignored = 0n } = {}) {
-	signalActions(ignored);
+// closed and the signals of IGNORED ignored, or node's signal actions with
+// KEEP; returns its exit status.
+export async function runWasi(program, args, name = program, { closed = [], ignored = 0n, keep = false } = {}) {
+	signalActions(keep, ignored);
 	// No warning is printed: node:wasi's, that it is experimental, comes as it
 	// loads, and node prints warnings from a listener of its own.
 	process.removeAllListeners('warning');
@@ -129,7 +142,7 @@ export async function runWasi(program, args, name = program, { closed = [], igno
 	const module = await WebAssembly.compile(await readFile(program));
 	// wasiImport rather than getImportObject(), which node 18 lacks.
 	const instance = await WebAssembly.instantiate(module,
-		{ wasi_snapshot_preview1: reading({ ...wasi.wasiImport }, fds) });
+		{ wasi_snapshot_preview1: streams({ ...wasi.wasiImport }, fds) });
 	return wasi.start(instance);
 }
 

@@ -14,16 +14,22 @@ main()
 	 */
 	std::fesetenv(FE_DFL_ENV);
 
+#ifdef KWADRAT_HAS_SLEEP_FOR
+	/* Each line written as it is made (see dialogue.h). */
+	std::setvbuf(stdout, nullptr, _IONBF, 0);
+#endif
+
 	int status = 0;
+	int write_error = 0;
 	/* Input that could not be read must not pass for no input. */
-	if (!dialogue(stdin, stdout)) {
+	if (!dialogue(stdin, stdout, write_error)) {
 		std::fprintf(stderr, "kwadrat: read error: %s\n", std::strerror(errno));
 		status = 1;
 	}
 
 	/* A report that never reached its reader must not end as a success. */
-	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-		std::fprintf(stderr, "kwadrat: write error: %s\n", std::strerror(errno));
+	if (write_error != 0) {
+		std::fprintf(stderr, "kwadrat: write error: %s\n", std::strerror(write_error));
 		status = 1;
 	}
 	return status;

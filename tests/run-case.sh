@@ -5,7 +5,8 @@
 #   run-case.sh [--crlf] CASES NAME KWADRAT [ARG...]
 #                                    run the case NAME against the command
 #                                    KWADRAT ARG..., expecting each line to end
-#                                    in CR LF with --crlf
+#                                    in CR LF with --crlf; 77 where this
+#                                    machine cannot make the case's streams
 #   run-case.sh --inputs CASES DIR   write what each case types into DIR, a file each
 set -u
 
@@ -104,10 +105,25 @@ case $stdout in
 "")        to='>"$tmp/out"' ;;
 /dev/full) to='>/dev/full' ;;
 closed)    to='>&-' ;;
+"a full non-blocking pipe, read a second later")
+	# Perl, which every Debian system has, since the shell cannot set it.
+	command -v perl >/dev/null || { echo "no perl to make the pipe non-blocking"; exit 77; }
+	# Filled with NULs, which kwadrat never prints, before kwadrat starts.
+	set -- perl -MFcntl -e '
+		fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";
+		1 while syswrite(STDOUT, "\0" x 4096);
+		1 while syswrite(STDOUT, "\0");
+		$!{EAGAIN} or die "fill: $!\n";
+		exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"' "$@"
+	mkfifo "$tmp/pipe" || exit 2
+	{ sleep 1 && tr -d '\000'; } <"$tmp/pipe" >"$tmp/out" &
+	to='>"$tmp/pipe"'
+	;;
 *)         echo "unknown stdout: $stdout" >&2; exit 2 ;;
 esac
 eval "\"\$@\" $from $to 2>\"\$tmp/err\""
 got=$?
+wait
 [ -e "$tmp/out" ] || : >"$tmp/out"
 
 failed=0

@@ -1,17 +1,57 @@
 #!/bin/sh
 # Runs a kwadrat command through each case of streams.cases and shows where
-# its exit status or standard error differs; prints N passed, N failed.
+# its exit status or standard error differs; prints N passed, N failed (and
+# N skipped: a terminal's cases where there is no python3).
 #
-#   streams.sh KWADRAT [ARG...]
+#   streams.sh [--as=npm|--as=wasi-run] KWADRAT [ARG...]
 #
-# KWADRAT is run in the background for reader-gone and the signals sent, and
-# must be the process its shell starts (a script that execs node, not one
-# that forks it).
+# KWADRAT is the console program, or with --as the npm package's command or
+# CTest's runner of WASI programs, whose own cases stand in for the
+# console's where the table has them.  It is run in the background for
+# reader-gone and the signals sent, and must be the process its shell starts
+# (a script that execs node, not one that forks it).
 set -u
-cases=$(dirname "$0")/streams.cases
+here=$(dirname "$0")
+as=
+case ${1-} in
+--as=*)
+	as=${1#--as=}
+	shift
+	;;
+esac
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
 printf '1 -3 2\n' >"$tmp/in"
+
+# The table's cases for KWADRAT: those marked AS,...: in place of the
+# console's of the same HOW, and no case marked for others.
+awk -v as="$as" '
+	/^#/ || NF == 0 { next }
+	{ row[++n] = $0 }
+	$1 ~ /:/ {
+		split($1, marked, ":")
+		if (index("," marked[1] ",", "," as ","))
+			mine[$2] = 1
+	}
+	END {
+		for (i = 1; i <= n; i++) {
+			split(row[i], field, " ")
+			if (field[1] !~ /:/) {
+				if (!(field[2] in mine))
+					print row[i]
+				continue
+			}
+			split(field[1], marked, ":")
+			if (index("," marked[1] ",", "," as ",")) {
+				sub(/^[^:]*:/, "", row[i])
+				print row[i]
+			}
+		}
+	}' "$here/streams.cases" >"$tmp/cases"
+
+# What the command prints when nothing is asked of it, which a run given an
+# argument must print too.
+"$@" <"$tmp/in" >"$tmp/plain" 2>/dev/null
 
 # Waits up to ten seconds for FILE to be written to.
 written() {
@@ -25,7 +65,8 @@ written() {
 # Waits for the background run PID; its status in $got.  A run that lives
 # ten seconds more is killed.
 reaped() {
-	(sleep 10 && kill -KILL "$1" 2>/dev/null) &
+	# Its own output elsewhere, so that no one waits for the sleep to end.
+	(sleep 10 && kill -KILL "$1") >/dev/null 2>&1 &
 	watchdog=$!
 	wait "$1"
 	got=$?
@@ -72,6 +113,12 @@ run() {
 		reaped "$pid"
 		exec 3>&-
 		;;
+	terminal-input,* | terminal-output,*)
+		which=${how#terminal-}
+		python3 "$here/terminal.py" "${which%%,*}" "$tmp/status" "$@" \
+		    <"$tmp/in" >"$tmp/out" 2>"$tmp/err"
+		got=$(cat "$tmp/status")
+		;;
 	file-size-limit*)
 		# Standard error through a pipe, which the limit does not hold.
 		mkfifo "$tmp/from"
@@ -100,9 +147,16 @@ run() {
 	esac
 }
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 while read -r status how error; do
-	case $status in '#'* | '') continue ;; esac
+	case $how in
+	terminal-*)
+		if ! command -v python3 >/dev/null; then
+			skipped=$((skipped + 1))
+			continue
+		fi
+		;;
+	esac
 	run "$@"
 	if [ -n "$error" ]; then
 		printf '%s\n' "$error" >"$tmp/expected-err"
@@ -116,6 +170,14 @@ while read -r status how error; do
 		echo "streams: $how: status $got, expected $status; standard error:"
 		cat "$tmp/err"
 	fi
-done <"$cases"
-echo "$passed passed, $failed failed"
+	case $how in
+	-*)
+		if ! cmp -s "$tmp/plain" "$tmp/out"; then
+			failed=$((failed + 1))
+			echo "streams: $how: standard output differs from a run with no argument"
+		fi
+		;;
+	esac
+done <"$tmp/cases"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
