@@ -151,11 +151,11 @@ set --
 while IFS= read -r option; do
 	set -- "$@" "$option"
 done <"$work/options"
-sh "$here/build.sh" "$root" "$repository" "$commit" "$epoch" "$work" "$@" || exit 2
+sh "$here/build.sh" "$root" "$repository" "$commit" "$epoch" "$work/build" "$@" || exit 2
 
 differ=
 while read -r sum size name; do
-	made=$work/src/build-release/$name
+	made=$work/build/src/build-release/$name
 	if [ ! -f "$made" ]; then
 		echo "$name: not made again"
 		differ="$differ $name"
