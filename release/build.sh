@@ -9,7 +9,7 @@
 #
 # WORK is the build's alone: all the commit's code runs there as the root's
 # unprivileged user, contained and without network (in-root.sh -u -n), and
-# may write nothing else.  The npm packages its lockfiles pin are fetched
+# may write nothing else.  The npm packages its build's lockfiles pin are fetched
 # before, with the network, by the root's npm as that user, running no
 # script of theirs nor any of the commit's: only packages of the registry,
 # each with the sha512 its lockfile gives, which npm checks.
@@ -38,7 +38,12 @@ in_root() {
 	    HOME="$work/home" TMPDIR="$work/tmp" LC_ALL=C npm_config_cache="$work/npm" "$@") </dev/null
 }
 
-lockfiles=$(cd "$work/src" && find . -name package-lock.json ! -path '*/node_modules/*' | sort)
+# The build's npm ci runs in a folder of its CMake (kwadrat_npm_ci): only
+# the lockfiles beside a CMakeLists.txt.
+lockfiles=$(cd "$work/src" && find . -name package-lock.json ! -path '*/node_modules/*' |
+    while IFS= read -r lockfile; do
+	[ ! -f "${lockfile%/*}/CMakeLists.txt" ] || echo "$lockfile"
+    done | sort)
 if [ -n "$lockfiles" ] && [ -x "$root/usr/bin/npm" ]; then
 	# Each lockfile with its package.json alone, in a folder of its own.
 	folders=
