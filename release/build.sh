@@ -6,6 +6,13 @@
 # For release.sh and rebuild.sh alike.  Its log is WORK/build.log.
 #
 #   build.sh ROOT REPOSITORY COMMIT EPOCH WORK [CMAKE_OPTION...]
+#
+# WORK is the build's alone: all the commit's code runs there as the root's
+# unprivileged user, contained and without network (in-root.sh -u -n), and
+# may write nothing else.  The npm packages its build's lockfiles pin are fetched
+# before, with the network, by the root's npm as that user, running no
+# script of theirs nor any of the commit's: only packages of the registry,
+# each with the sha512 its lockfile gives, which npm checks.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$1 repository=$2 commit=$3 epoch=$4 work=$5
@@ -16,19 +23,54 @@ fail() {
 	exit 1
 }
 
-rm -rf "$work/src"
-mkdir -p "$work/src"
+rm -rf "$work"
+mkdir -p "$work/src" "$work/home" "$work/tmp" "$work/npm"
 sh "$here/checkout.sh" "$repository" export "$commit" "$work/src" ||
     fail "$repository has no commit $commit"
-# The tree written has no git: KWADRAT_COMMIT tells the notices its commit.
-# npm, where a release's page is made, asks the registry this machine's npm
-# is set to, if it has one, and trusts the authorities in-root.sh hands in.
-registry=$(npm config get registry 2>/dev/null) || registry=
+# A command in the root, as its user, in WORK: OPTIONS for in-root.sh, then
+# the command and its environment.
+#   in_root OPTIONS COMMAND...
 in_root() {
-	(cd "$work/src" && sh "$here/in-root.sh" "$root" env -i \
-	    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C SOURCE_DATE_EPOCH="$epoch" KWADRAT_COMMIT="$commit" \
-	    ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@")
+	options=$1
+	shift
+	# shellcheck disable=SC2086
+	(cd "$work" && sh "$here/in-root.sh" $options "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+	    HOME="$work/home" TMPDIR="$work/tmp" LC_ALL=C npm_config_cache="$work/npm" "$@") </dev/null
 }
-{ in_root cmake -S . -B build-release "$@" -DKWADRAT_RELEASE=ON -DKWADRAT_TESTS=OFF &&
-    in_root cmake --build build-release --target artifacts; } >"$work/build.log" 2>&1 ||
+
+# The build's npm ci runs in a folder of its CMake (kwadrat_npm_ci): only
+# the lockfiles beside a CMakeLists.txt.
+lockfiles=$(cd "$work/src" && find . -name package-lock.json ! -path '*/node_modules/*' |
+    while IFS= read -r lockfile; do
+	[ ! -f "${lockfile%/*}/CMakeLists.txt" ] || echo "$lockfile"
+    done | sort)
+if [ -n "$lockfiles" ] && [ -x "$root/usr/bin/npm" ]; then
+	# Each lockfile with its package.json alone, in a folder of its own.
+	folders=
+	i=0
+	while IFS= read -r lockfile; do
+		i=$((i + 1))
+		mkdir -p "$work/fetch/$i"
+		cp "$work/src/${lockfile%/*}/package.json" "$work/src/$lockfile" "$work/fetch/$i/"
+		folders="$folders $i"
+	done <<-END
+	$lockfiles
+	END
+	cp "$here/npm-fetch.sh" "$work/fetch/"
+	# npm asks the registry this machine's npm is set to, if it has one, and
+	# trusts the authorities in-root.sh hands in.
+	registry=$(npm config get registry 2>/dev/null) || registry=
+	# shellcheck disable=SC2086
+	in_root -u ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt \
+	    sh -c 'cd fetch && exec sh npm-fetch.sh "$@"' fetch $folders >"$work/fetch.log" 2>&1 ||
+	    { cat "$work/fetch.log" >&2; fail "the npm packages of the commit's lockfiles cannot be fetched"; }
+	rm -rf "$work/fetch"
+fi
+
+# The tree written has no git: KWADRAT_COMMIT tells the notices its commit.
+build() {
+	in_root '-u -n' npm_config_offline=true SOURCE_DATE_EPOCH="$epoch" KWADRAT_COMMIT="$commit" "$@"
+}
+{ build cmake -S src -B src/build-release "$@" -DKWADRAT_RELEASE=ON -DKWADRAT_TESTS=OFF &&
+    build cmake --build src/build-release --target artifacts; } >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; fail "the release's artifacts cannot be made in $root"; }

@@ -9,10 +9,12 @@
 #   rebuild.sh [-k ROOT] [-r REPOSITORY] [-s SUMS] -K KEY BUILDINFO [MIRROR...]
 #   rebuild.sh [-k ROOT] [-r REPOSITORY] -U BUILDINFO [MIRROR...]
 #
-# A buildinfo is outside input: what it names is installed and run as root.
-# So it is taken only where it is listed in the release's SHA256SUMS (SUMS,
-# by default beside it), whose signature SUMS.asc verifies against KEY, the
-# publisher's public key as a file (armoured or not), by sqv or else gpgv.
+# A buildinfo is outside input: the packages it names are installed as
+# root, and the code of its commit is built, contained as build.sh has it,
+# never as root.  It is taken only where it is listed in the release's
+# SHA256SUMS (SUMS, by default beside it), whose signature SUMS.asc
+# verifies against KEY, the publisher's public key as a file (armoured or
+# not), by sqv or else gpgv.
 # -U takes it without, and says so.  Either way every field is checked for
 # the form a release writes, and only the CMake settings of
 # cmake-options.table, with values of their kind, are passed to CMake
@@ -151,11 +153,11 @@ set --
 while IFS= read -r option; do
 	set -- "$@" "$option"
 done <"$work/options"
-sh "$here/build.sh" "$root" "$repository" "$commit" "$epoch" "$work" "$@" || exit 2
+sh "$here/build.sh" "$root" "$repository" "$commit" "$epoch" "$work/build" "$@" || exit 2
 
 differ=
 while read -r sum size name; do
-	made=$work/src/build-release/$name
+	made=$work/build/src/build-release/$name
 	if [ ! -f "$made" ]; then
 		echo "$name: not made again"
 		differ="$differ $name"

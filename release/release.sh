@@ -4,7 +4,8 @@
 # cmake, make, dpkg-dev (whose dpkg-buildflags gives the hardening flags)
 # and the target's packages (see targets) at the versions its
 # mirrors serve, the artifacts are made from the checkout's commit with the
-# folder's settings (see build.sh); they are put in BUILD_DIR, with the
+# folder's settings, contained as a rebuild's are (see build.sh): the root
+# alone is made as root.  They are put in BUILD_DIR, with the
 # buildinfo that records them and that root (see buildinfo.sh).  As root.
 #
 #   release.sh [-p] [-m MIRROR]... BUILD_DIR
