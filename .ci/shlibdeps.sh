@@ -36,6 +36,7 @@ else
 	    dpkg-architecture -a "$arch" -c dpkg-shlibdeps -O debian/kwadrat/usr/bin/kwadrat) >"$work/depends"
 	rm -rf "$root"
 fi
-[ -n "$depends" ] && grep -qxF "shlibs:Depends=$depends" "$work/depends" ||
+[ -n "$depends" ] || fail "${deb##*/} depends on nothing"
+grep -qxF "shlibs:Depends=$depends" "$work/depends" ||
     fail "${deb##*/} depends on '$depends', dpkg-shlibdeps says $(cat "$work/depends")"
 echo "${deb##*/}: Depends: $depends, as dpkg-shlibdeps makes it"

@@ -44,10 +44,14 @@ command -v mmdebstrap >/dev/null 2>&1 || [ "$(id -u)" -ne 0 ] ||
 step "the page and the npm package"
 cmake --build "$build" --target web npm_package
 set -- "$build"/kwadrat-*-web.html
-[ "$#" -eq 1 ] && [ -f "$1" ] || fail "$build has no one kwadrat-VERSION-web.html"
+if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then
+	fail "$build has no one kwadrat-VERSION-web.html"
+fi
 page=$1
 set -- "$build"/kwadrat-*.tgz
-[ "$#" -eq 1 ] && [ -f "$1" ] || fail "$build has no one kwadrat-VERSION.tgz"
+if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then
+	fail "$build has no one kwadrat-VERSION.tgz"
+fi
 tarball=$1
 wasm=$build/kwadrat.wasm
 [ -d "$build/web/node_modules/puppeteer-core" ] ||
