@@ -6,7 +6,8 @@
 # for ctest: a row that fails signals it (row.sh), it ends, and with it,
 # by the kernel's hand, every process of the rows, one that left their
 # session too (wineserver does).  So too when ctest is done: no process of
-# a row outlives this.
+# a row outlives this.  Its /proc is the namespace's own, where the rows'
+# processes go by the numbers they know each other by.
 #
 #   schedule.sh DIR [CTEST-OPTION...]
 set -eu
@@ -17,7 +18,7 @@ export KWADRAT_CI_ROWS=1
 # CTest holds to DIR/rows.json for the rows at once, and -j for them and
 # the roots made beside them.
 # shellcheck disable=SC2016 # the namespace's shell expands it
-exec unshare --pid --fork --kill-child -- bash -c '
+exec unshare --pid --fork --kill-child --mount-proc -- bash -c '
 	trap "exit 143" TERM
 	trap "exit 130" INT
 	dir=$1
