@@ -25,7 +25,7 @@ shift
 # Runs a command where the row builds: on this machine (host), or in the
 # root of another Debian release (see release/in-root.sh), which its
 # make-root row has made.
-at() {
+run_at() {
 	local where=$1
 	shift
 	if [ "$where" = host ]; then
@@ -36,7 +36,7 @@ at() {
 }
 
 # Fails unless every test of a ctest log ran: ctest passes a skipped test.
-all_ran() {
+check_all_ran() {
 	local log=$1 what=$2
 	if grep -E '^[[:space:]]*[0-9]+ - .* \((Skipped|Not Run|Disabled)\)$' "$log"; then
 		fail "$what: the tests above did not run"
@@ -44,7 +44,7 @@ all_ran() {
 }
 
 # Shows a log that explains a failure, and fails.
-shown_failing() {
+fail_showing() {
 	local log=$1
 	shift
 	cat "$log"
@@ -56,10 +56,10 @@ suite() {
 	local where=$1 dir=$2
 	shift 2
 	step "$dir: $*"
-	at "$where" cmake -S . -B "$dir" "$@"
-	at "$where" cmake --build "$dir" -j "$jobs"
-	at "$where" ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$dir/ctest.log"
-	all_ran "$dir/ctest.log" "$dir"
+	run_at "$where" cmake -S . -B "$dir" "$@"
+	run_at "$where" cmake --build "$dir" -j "$jobs"
+	run_at "$where" ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$dir/ctest.log"
+	check_all_ran "$dir/ctest.log" "$dir"
 }
 
 # The command under a heading of the README, as a newcomer types it.
@@ -76,10 +76,10 @@ readme_here() {
 }
 
 # Puts MPFR for the target of a row into DIR/mpfr (see tools/target-mpfr.sh).
-target_mpfr() {
+make_target_mpfr() {
 	local where=$1 name=$2 mpfr=$3 triple=$4 dir=$5
 	step "$name: MPFR ($mpfr)"
-	if ! at "$where" sh tools/target-mpfr.sh "$mpfr" "$triple" "$dir/mpfr" >"$dir/mpfr.log" 2>&1; then
+	if ! run_at "$where" sh tools/target-mpfr.sh "$mpfr" "$triple" "$dir/mpfr" >"$dir/mpfr.log" 2>&1; then
 		tail -n 20 "$dir/mpfr.log"
 		fail "$name: no MPFR for $mpfr"
 	fi
@@ -108,10 +108,10 @@ win32_threads_refused() {
 	rm -rf build-win32-threads
 	if cmake -S . -B build-win32-threads -DCMAKE_SYSTEM_NAME=Windows \
 	    -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++ >"$log" 2>&1; then
-		shown_failing "$log" "the win32-thread mingw compiler was taken"
+		fail_showing "$log" "the win32-thread mingw compiler was taken"
 	fi
 	if ! grep 'x86_64-w64-mingw32-g++-posix' "$log"; then
-		shown_failing "$log" "the win32-thread mingw compiler was refused without a word on the posix one"
+		fail_showing "$log" "the win32-thread mingw compiler was refused without a word on the posix one"
 	fi
 }
 
@@ -125,7 +125,7 @@ platform() {
 	# The suite on the program the release archive holds.
 	args+=(-DKWADRAT_STATIC=ON)
 	if [ "$mpfr" != - ]; then
-		target_mpfr "$where" "$name" "$mpfr" "$toolchain" "$dir"
+		make_target_mpfr "$where" "$name" "$mpfr" "$toolchain" "$dir"
 		args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$dir/mpfr")
 	fi
 	[ "$options" != - ] || options=
@@ -135,8 +135,8 @@ platform() {
 	# A root sees this tree alone: not the repository a worktree's .git names,
 	# nor git perhaps.
 	SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} KWADRAT_COMMIT=$(git rev-parse HEAD) \
-	    at "$where" cmake --build "$dir" --target artifacts
-	at "$where" sh .ci/release-archive.sh "$dir"
+	    run_at "$where" cmake --build "$dir" --target artifacts
+	run_at "$where" sh .ci/release-archive.sh "$dir"
 	# The WASI build's page in browsers, and its npm package.
 	if [ "$name" = wasm32 ]; then
 		step "$name: the page and the npm package"
@@ -145,7 +145,7 @@ platform() {
 }
 
 # Fails where kwadrat's source warns in a flag row's build log.
-quiet_source() {
+check_source_quiet() {
 	local row=$1 log=$2 flags=$3
 	if grep -E '/src/[a-z_]+\.(cpp|h):[0-9]+:[0-9]+: warning' "$log"; then
 		fail "$row: kwadrat's source warns under '$flags'"
@@ -177,7 +177,7 @@ flag_set() {
 			version_of=clang++
 		fi
 		if [ "$mpfr" != - ] && [ ! -d "$tree/mpfr" ]; then
-			target_mpfr "$where" "$row" "$mpfr" "$triple" "$tree"
+			make_target_mpfr "$where" "$row" "$mpfr" "$triple" "$tree"
 		fi
 		[ "$mpfr" = - ] || args+=(-DCMAKE_FIND_ROOT_PATH="$PWD/$tree/mpfr")
 		;;
@@ -190,7 +190,7 @@ flag_set() {
 		;;
 	esac
 	local version
-	version=$(at "$where" "$version_of" --version | head -n 1)
+	version=$(run_at "$where" "$version_of" --version | head -n 1)
 	# clang's line does not tell the machine it builds for.
 	[ "$version_of" = "$driver" ] || version="$version, for ${driver%-*}"
 	case $outcome in
@@ -206,9 +206,9 @@ flag_set() {
 flags_rejected() {
 	step "$dir: $version $flags must be rejected"
 	printf 'int main() {}\n' >"$dir/tiny.cpp"
-	at "$where" "$driver" -c -o "$dir/tiny.o" "$dir/tiny.cpp" || fail "$row: $driver builds nothing"
+	run_at "$where" "$driver" -c -o "$dir/tiny.o" "$dir/tiny.cpp" || fail "$row: $driver builds nothing"
 	# shellcheck disable=SC2086
-	if at "$where" "$driver" $flags -c -o "$dir/tiny.o" "$dir/tiny.cpp" >"$dir/build.log" 2>&1; then
+	if run_at "$where" "$driver" $flags -c -o "$dir/tiny.o" "$dir/tiny.cpp" >"$dir/build.log" 2>&1; then
 		fail "$row: $driver took '$flags'"
 	fi
 	cat "$dir/build.log"
@@ -218,14 +218,14 @@ flags_rejected() {
 # error that names each (flag_set's locals).
 flags_refused() {
 	step "$dir: $version $flags must be refused"
-	at "$where" cmake -S . -B "$dir" "${args[@]}" -DKWADRAT_TESTS=OFF
-	if at "$where" cmake --build "$dir" --target kwadrat >"$dir/build.log" 2>&1; then
+	run_at "$where" cmake -S . -B "$dir" "${args[@]}" -DKWADRAT_TESTS=OFF
+	if run_at "$where" cmake --build "$dir" --target kwadrat >"$dir/build.log" 2>&1; then
 		fail "$row: '$flags' built kwadrat"
 	fi
 	# The error and the source line the compiler shows with it.
 	local error flag
 	if ! error=$(grep -A 2 -E 'src/exact_fp\.h:[0-9]+:[0-9]+: error' "$dir/build.log"); then
-		shown_failing "$dir/build.log" "$row: '$flags' failed, but not by kwadrat's own error"
+		fail_showing "$dir/build.log" "$row: '$flags' failed, but not by kwadrat's own error"
 	fi
 	echo "$error"
 	for flag in $flags; do
@@ -242,20 +242,20 @@ flags_refused() {
 # suite passed on, and the row.
 flags_held() {
 	step "$dir: $version $flags, in $tree"
-	at "$where" cmake -S . -B "$tree" "${args[@]}" 2>&1 | tee "$dir/build.log"
-	at "$where" cmake --build "$tree" -j "$jobs" --target kwadrat 2>&1 | tee -a "$dir/build.log"
-	quiet_source "$row" "$dir/build.log" "$flags"
+	run_at "$where" cmake -S . -B "$tree" "${args[@]}" 2>&1 | tee "$dir/build.log"
+	run_at "$where" cmake --build "$tree" -j "$jobs" --target kwadrat 2>&1 | tee -a "$dir/build.log"
+	check_source_quiet "$row" "$dir/build.log" "$flags"
 	local program proven
 	program=$(sha256sum <"$tree/kwadrat" | cut -d ' ' -f 1)
 	touch "$tree/proven"
 	if proven=$(grep "^$program " "$tree/proven"); then
 		echo "kwadrat is the program of ${proven#* }, byte for byte (sha256 $program): its suite proves it; here its dialogue"
-		at "$where" ctest --test-dir "$tree" --output-on-failure -j "$jobs" -R '^dialogue: ' | tee "$dir/ctest.log"
-		all_ran "$dir/ctest.log" "$dir"
+		run_at "$where" ctest --test-dir "$tree" --output-on-failure -j "$jobs" -R '^dialogue: ' | tee "$dir/ctest.log"
+		check_all_ran "$dir/ctest.log" "$dir"
 	else
 		suite "$where" "$tree" "${args[@]}" 2>&1 | tee -a "$dir/build.log"
 		cp "$tree/ctest.log" "$dir/ctest.log"
-		quiet_source "$row" "$dir/build.log" "$flags"
+		check_source_quiet "$row" "$dir/build.log" "$flags"
 		echo "$program $dir" >>"$tree/proven"
 	fi
 }
@@ -276,27 +276,27 @@ readme() {
 	# since: the line must find them under its names, and may upgrade them
 	# (yes answers apt).
 	step "$dir: $install"
-	if ! { yes || :; } | at "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$install" >"$dir/install.log" 2>&1; then
-		shown_failing "$dir/install.log" "$dir: the README's install line failed"
+	if ! { yes || :; } | run_at "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$install" >"$dir/install.log" 2>&1; then
+		fail_showing "$dir/install.log" "$dir: the README's install line failed"
 	fi
 	step "$dir: $run"
 	cd "$clone"
-	if ! printf '1 -3 2\n' | at "$root" sh -c "$run" >"$top/$dir/run.log" 2>&1; then
-		shown_failing "$top/$dir/run.log" "$dir: the build and run command failed"
+	if ! printf '1 -3 2\n' | run_at "$root" sh -c "$run" >"$top/$dir/run.log" 2>&1; then
+		fail_showing "$top/$dir/run.log" "$dir: the build and run command failed"
 	fi
 	if ! grep -qx 'wyjdzie przyjemne 1.000000 i 2.000000' "$top/$dir/run.log"; then
-		shown_failing "$top/$dir/run.log" "$dir: kwadrat did not solve 1 -3 2"
+		fail_showing "$top/$dir/run.log" "$dir: kwadrat did not solve 1 -3 2"
 	fi
 	step "$dir: $test"
-	at "$root" sh -c "$test" | tee "$top/$dir/test.log"
+	run_at "$root" sh -c "$test" | tee "$top/$dir/test.log"
 	cd "$top"
-	all_ran "$dir/test.log" "$dir"
+	check_all_ran "$dir/test.log" "$dir"
 }
 
 # Writes WALL, then the processor time, user and system, of the processes
 # this shell has waited for, from bash's times (in this shell: in a pipe's
 # it would have waited for none), to the row's row.time.
-row_cost() {
+write_row_cost() {
 	times >"build-$name/row.times"
 	awk -v wall="$1" 'NR == 2 {
 		split($0, t, /[ ms]+/)
@@ -326,7 +326,7 @@ row_started=$(date +%s)
 wait "$!" || status=$?
 # What the row cost, for .ci/rows.sh's account: its wall time and the
 # processor time of all it ran, in seconds.
-row_cost "$(($(date +%s) - row_started))"
+write_row_cost "$(($(date +%s) - row_started))"
 show_log || :
 if [ "$status" -ne 0 ]; then
 	printf 'ci: %s: failed (build-%s/row.log)\n' "$name" "$name" >&2

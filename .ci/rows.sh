@@ -20,10 +20,10 @@ bash .ci/shellcheck.sh
 
 # What the work tree holds beside its commit: CI adds nothing but ignored
 # build folders, so that every release it makes is of the commit alone.
-tree_state() {
+print_tree_state() {
 	git -c core.fsmonitor=false status --porcelain --untracked-files=all
 }
-tree_before=$(tree_state)
+tree_before=$(print_tree_state)
 
 step "a failing row ends every row"
 bash .ci/rows-test.sh
@@ -65,7 +65,7 @@ done | sort -rn | awk '
 	{ total += $1; if (NR <= 40) printf "%8.1f %6d  %s\n", $1, $2, substr($3, 7) }
 	END { printf "%8.1f processor seconds in all: %.0f s on two processors at best\n", total, total / 2 }'
 
-after=$(tree_state)
+after=$(print_tree_state)
 [ "$after" = "$tree_before" ] ||
     fail "CI changed the work tree outside its ignored build folders: $(echo "$after" | paste -sd ' ')"
 
