@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks that doc/building.md's table of flags says what .ci/run's flag sets
+# Checks that doc/building.md's table of flags says what CI's flag sets
 # prove, no more and no less, for the x86-64 releases of .ci/compilers:
 # each flag the table calls held, refused or not accepted by a release is
 # built so by a flag set for that release, and each flag set's flags are in
