@@ -24,11 +24,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 cd "$top"
-
-fail() {
-	echo "web.sh: $*" >&2
-	exit 1
-}
+. "$top/release/common.sh"
 step() {
 	printf '\n== web: %s\n' "$*"
 }
@@ -114,7 +110,7 @@ if [ "$(id -u)" -eq 0 ] && command -v mmdebstrap >/dev/null 2>&1; then
 	    { tail -n 20 "$build/npm/root.log"; fail "no bookworm root with nodejs"; }
 	# The root sees the build folder, where the prefix is, at its own path.
 	cd "$build"
-	echo "node $(sh "$top/release/in-root.sh" "$root" node --version) in $root"
+	echo "node $(in_root "$root" node --version) in $root"
 	dialogue node18 4 . env -C "$build" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	sh "$top/npm/test/streams.sh" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	cd "$top"
