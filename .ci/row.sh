@@ -318,11 +318,12 @@ mkdir -p "build-$name" build-ci
 status=0
 row_started=$(date +%s)
 # In the background, where set -e holds for the row: it would not in a
-# function called in a condition.
+# function called in a condition.  The scheduler's descriptor 3 is this
+# shell's alone: mmdebstrap's apt, given one more, fails.
 {
 	step "$name"
 	"$@"
-} >"build-$name/row.log" 2>&1 </dev/null &
+} >"build-$name/row.log" 2>&1 </dev/null 3>&- &
 wait "$!" || status=$?
 # What the row cost, for .ci/rows.sh's account: its wall time and the
 # processor time of all it ran, in seconds.
