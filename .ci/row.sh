@@ -319,7 +319,8 @@ status=0
 row_started=$(date +%s)
 # In the background, where set -e holds for the row: it would not in a
 # function called in a condition.  The scheduler's descriptor 3 is this
-# shell's alone: mmdebstrap's apt, given one more, fails.
+# shell's alone: the row's commands do not inherit it (mmdebstrap's
+# download of packages fails beside that pipe).
 {
 	step "$name"
 	"$@"
