@@ -1,45 +1,60 @@
 #!/usr/bin/env bash
 # A row that fails ends every row: beside a failing row, a slow one whose
 # processes are its shell, a child, a child of a subshell and one that
-# leaves the process group for a session of its own, is made by .ci/rows.sh
-# as CI's rows are.  The make must fail at once, with none of those
-# processes left.
-set -euo pipefail
+# leaves the process group for a session of its own, run by
+# .ci/schedule.sh as CI's rows are.  The run must fail at once, with none
+# of those processes left.
+set -eu -o pipefail
 cd "$(dirname "$0")/.."
-dir=build-rows-test
+top=$PWD
+. release/common.sh
+dir=$top/build-rows-test
 rm -rf "$dir"
-mkdir -p "$dir"
+mkdir -p "$dir/rows"
 
-fail() {
-	printf 'rows-test.sh: %s\n' "$*" >&2
-	exit 1
-}
-
-cat >"$dir/rows.mk" <<EOF
-.PHONY: all slow failing
-all: slow failing
-slow:
-	@bash .ci/row.sh rows-test-slow sh -c 'echo \$\$\$\$ >>$dir/slow.pids; \\
-	    sleep 120 & echo \$\$! >>$dir/slow.pids; \\
-	    (sleep 120 & echo \$\$! >>$dir/slow.pids); \\
-	    setsid sleep 120 & echo \$\$! >>$dir/slow.pids; wait'
-failing:
-	@bash .ci/row.sh rows-test-failing sh -c 'until [ "\$\$(cat $dir/slow.pids 2>/dev/null | wc -l)" -ge 4 ]; do sleep 0.1; done; exit 3'
+# Every process of the rows carries the mark in its environment.
+mark=KWADRAT_ROWS_TEST=$$-$(date +%s%N)
+cat >"$dir/rows/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(rows-test NONE)
+enable_testing()
+add_test(NAME slow COMMAND bash .ci/row.sh rows-test-slow sh -c [[
+	echo \$\$ >>"$dir/slow.pids"
+	sleep 120 &
+	echo \$! >>"$dir/slow.pids"
+	(sleep 120 & echo \$! >>"$dir/slow.pids")
+	setsid sleep 120 &
+	echo \$! >>"$dir/slow.pids"
+	wait]])
+add_test(NAME failing COMMAND bash .ci/row.sh rows-test-failing sh -c [[
+	# The slow row's four processes first: inotifywait is no tool of CI.
+	until [ "\$(cat "$dir/slow.pids" 2>/dev/null | wc -l)" -ge 4 ]; do sleep 0.1; done
+	exit 3]])
+set_tests_properties(slow failing PROPERTIES WORKING_DIRECTORY "$top" RESOURCE_GROUPS rows:1)
+file(WRITE "\${CMAKE_CURRENT_BINARY_DIR}/rows.json"
+	[[{ "version": { "major": 1, "minor": 0 }, "local": [ { "rows": [ { "id": "all", "slots": 2 } ] } ] }]])
+file(WRITE "\${CMAKE_CURRENT_BINARY_DIR}/parallel" "2\n")
 EOF
+cmake -S "$dir/rows" -B "$dir/build" >"$dir/configure.log"
 
 started=$SECONDS
 status=0
-bash .ci/rows.sh "$dir/rows.mk" 2 all >"$dir/rows.log" 2>&1 || status=$?
+env "$mark" bash .ci/schedule.sh "$dir/build" >"$dir/rows.log" 2>&1 || status=$?
 took=$((SECONDS - started))
-[ "$status" -ne 0 ] || { cat "$dir/rows.log"; fail "a row failed, and the rows passed"; }
-grep -qx 'ci: rows-test-failing: failed (build-rows-test-failing/row.log)' "$dir/rows.log" ||
-    { cat "$dir/rows.log"; fail "the failing row was not named"; }
+if [ "$status" -eq 0 ]; then
+	cat "$dir/rows.log"
+	fail "a row failed, and the rows passed"
+fi
+if ! grep -qx 'ci: rows-test-failing: failed (build-rows-test-failing/row.log)' "$dir/rows.log"; then
+	cat "$dir/rows.log"
+	fail "the failing row was not named"
+fi
 [ "$(wc -l <"$dir/slow.pids")" -eq 4 ] || fail "the slow row did not start its four processes"
 [ "$took" -lt 60 ] || fail "the rows ended $took s after the failure, not at once"
-# A zombie is gone but for its parent's wait, which may be init's.
-while read -r pid; do
-	state=$(ps -o stat= -p "$pid") || continue
-	case $state in Z*) continue ;; esac
-	fail "process $pid of the slow row outlives the failure: $(ps -o args= -p "$pid")"
-done <"$dir/slow.pids"
+# grep fails on the files of processes that end as it reads.
+left=$(grep -lsxz "$mark" /proc/[0-9]*/environ || :)
+if [ -n "$left" ]; then
+	ps -o pid,stat,args -p "$(echo "$left" | cut -d / -f 3 | paste -sd ,)" >&2 || :
+	fail "processes of the rows outlive the failure"
+fi
 echo "a failing row ended the rows in $took s, leaving no process of the slow one"

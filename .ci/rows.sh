@@ -1,49 +1,71 @@
 #!/usr/bin/env bash
-# Makes rows of CI, the targets of a Makefile whose recipes run .ci/row.sh,
-# JOBS at a time: make schedules them, each after the rows it needs.  make
-# and the rows run in a process group of their own, which the first row to
-# fail ends (see row.sh).  Whatever of the rows is left when make is done,
-# even a daemon that left the group (wineserver does), is ended here: no
-# process of a row outlives this.
-#
-#   rows.sh MAKEFILE JOBS TARGET...
-set -uo pipefail
-makefile=$1 jobs=$2
-shift 2
+# CI in its root, where .ci/run runs this, in the clone: the tables'
+# checks, the proof that a failing row ends every row, then the rows that
+# .ci/CMakeLists.txt declares, which CTest runs in build-ci side by side
+# (.ci/schedule.sh), then what the flag sets proved and where the time
+# went.  Stops at the first failure.  CI_ROWS, a regular expression of row
+# names as ctest -R takes it, matched against the whole name, runs those
+# rows alone (and the roots they need).
+set -eu -o pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+me=ci
+. release/common.sh
+export CI_STARTED=${CI_STARTED:-$(date +%s)}
 
-# Every process of the rows inherits the mark.
-mark=$$-$(date +%s%N)
-set -m
-KWADRAT_CI_ROWS=$mark make -f "$makefile" -j "$jobs" "$@" </dev/null &
-group=$!
-set +m
+sh tools/doc-tables.sh --check || fail "doc/'s tables are not what release/targets, .ci/compilers and .ci/flag-sets make"
+step "shellcheck: every shell file of the checkout that is clean"
+bash .ci/shellcheck.sh
 
-# The rows' live processes: the group's, and those that carry the mark.
-rows_left() {
-	ps -eo pid=,pgid=,stat= | awk -v group="$group" '$2 == group && $3 !~ /^Z/ { print $1 }'
-	# grep fails on the files of processes that end as it reads.
-	{ grep -lsxz "KWADRAT_CI_ROWS=$mark" /proc/[0-9]*/environ || :; } | cut -d / -f 3
+# What the work tree holds beside its commit: CI adds nothing but ignored
+# build folders, so that every release it makes is of the commit alone.
+print_tree_state() {
+	git -c core.fsmonitor=false status --porcelain --untracked-files=all
 }
-end_rows() {
-	local left tries=0 signal=TERM
-	while left=$(rows_left | sort -u); [ -n "$left" ]; do
-		[ "$tries" -lt 10 ] || signal=KILL
-		if [ "$tries" -eq 20 ]; then
-			echo "rows.sh: processes of the rows outlive SIGKILL:" >&2
-			# shellcheck disable=SC2086
-			ps -o pid,pgid,stat,args -p "$(echo $left | tr ' ' ,)" >&2
-			return 1
-		fi
-		# shellcheck disable=SC2086
-		kill -s "$signal" $left 2>/dev/null
-		sleep 1
-		tries=$((tries + 1))
-	done
-}
-# Interrupted, as by ^C, which reaches only this group: the rows end too.
-trap 'end_rows; exit 130' INT TERM
+tree_before=$(print_tree_state)
 
-status=0
-wait "$group" || status=$?
-end_rows || status=1
-exit "$status"
+step "a failing row ends every row"
+bash .ci/rows-test.sh
+
+# Each suite bootstrapped once in this run, for all its roots (see
+# release/debian-root.sh): not from an earlier run, when the mirror may
+# have moved on.
+export KWADRAT_ROOT_CACHE=$top/build-roots/cache
+rm -rf "$KWADRAT_ROOT_CACHE" build-ci
+mkdir -p build-roots build-ci
+: >build-ci/started
+cmake -S .ci -B build-ci -DCI_CORES="$(nproc)" >build-ci/configure.log ||
+    fail "the rows cannot be declared: $(cat build-ci/configure.log)"
+selected=()
+[ -z "${CI_ROWS:-}" ] || selected=(-R "^($CI_ROWS)\$")
+mapfile -t rows < <(ctest --test-dir build-ci -N "${selected[@]}" | sed -n 's/^ *Test  *#[0-9]*: //p')
+[ "${#rows[@]}" -gt 0 ] || fail "CI_ROWS='${CI_ROWS:-}' takes no row"
+step "${#rows[@]} rows, $(sed -n 's/.*"slots": \([0-9]*\).*/\1/p' build-ci/rows.json) at a time"
+bash .ci/schedule.sh build-ci "${selected[@]}" || fail "a row failed"
+# A row that did not run is a failure.
+for name in "${rows[@]}"; do
+	[ "build-$name/row.time" -nt build-ci/started ] || fail "$name: CTest did not run it"
+done
+
+step "what the flag sets proved"
+printf '%-52s  %-8s  %s\n' compiler outcome flags
+for name in "${rows[@]}"; do
+	[ -f "build-$name/proven" ] || continue
+	IFS=$'\t' read -r version flags outcome <"build-$name/proven"
+	printf '%-52s  %-8s  %s\n' "$version" "$outcome" "$flags"
+done
+
+step "where the time went: each row's processor and wall seconds, the costliest first"
+for time in build-*/row.time; do
+	[ "$time" -nt build-ci/started ] || continue
+	read -r wall cpu <"$time"
+	echo "$cpu $wall ${time%/row.time}"
+done | sort -rn | awk '
+	{ total += $1; if (NR <= 40) printf "%8.1f %6d  %s\n", $1, $2, substr($3, 7) }
+	END { printf "%8.1f processor seconds in all: %.0f s on two processors at best\n", total, total / 2 }'
+
+after=$(print_tree_state)
+[ "$after" = "$tree_before" ] ||
+    fail "CI changed the work tree outside its ignored build folders: $(echo "$after" | paste -sd ' ')"
+
+step "done"

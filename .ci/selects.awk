@@ -1,6 +1,6 @@
 # Whether the comma-separated selectors of a flag set (see .ci/flag-sets)
 # take compiler c of .ci/compilers: its name, its family (gcc, clang), or a
-# range of the family's releases (clang-13..17, clang-18..).  For .ci/run
+# range of the family's releases (clang-13..17, clang-18..).  For .ci/flag-rows.awk
 # and tools/flag-table.awk alike.
 function selects(selectors, c,    n, s, i, family, release, low, high) {
 	family = c; sub(/-[0-9]+$/, "", family)

@@ -10,11 +10,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 deb=$(cd "$(dirname "$1")" && pwd)/${1##*/}
 work=${deb%.deb}-shlibs
-
-fail() {
-	echo "shlibdeps.sh: $*" >&2
-	exit 1
-}
+. "$top/release/common.sh"
 
 arch=$(dpkg-deb -f "$deb" Architecture)
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -32,10 +28,11 @@ else
 	suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 	sh "$top/release/debian-root.sh" -a "$native,$arch" "$suite" "$root" dpkg-dev \
 	    "binutils-$(echo "$triple" | tr _ -)" "libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch"
-	(cd "$work" && sh "$top/release/in-root.sh" "$root" env -i PATH=/usr/bin:/bin LC_ALL=C \
+	(cd "$work" && in_root "$root" env -i PATH=/usr/bin:/bin LC_ALL=C \
 	    dpkg-architecture -a "$arch" -c dpkg-shlibdeps -O debian/kwadrat/usr/bin/kwadrat) >"$work/depends"
 	rm -rf "$root"
 fi
-[ -n "$depends" ] && grep -qxF "shlibs:Depends=$depends" "$work/depends" ||
+[ -n "$depends" ] || fail "${deb##*/} depends on nothing"
+grep -qxF "shlibs:Depends=$depends" "$work/depends" ||
     fail "${deb##*/} depends on '$depends', dpkg-shlibdeps says $(cat "$work/depends")"
 echo "${deb##*/}: Depends: $depends, as dpkg-shlibdeps makes it"

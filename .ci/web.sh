@@ -29,11 +29,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 cd "$top"
-
-fail() {
-	echo "web.sh: $*" >&2
-	exit 1
-}
+. "$top/release/common.sh"
 step() {
 	printf '\n== web: %s\n' "$*"
 }
@@ -49,10 +45,14 @@ command -v mmdebstrap >/dev/null 2>&1 || [ "$(id -u)" -ne 0 ] ||
 step "the page and the npm package"
 cmake --build "$build" --target web npm_package
 set -- "$build"/kwadrat-*-web.html
-[ "$#" -eq 1 ] && [ -f "$1" ] || fail "$build has no one kwadrat-VERSION-web.html"
+if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then
+	fail "$build has no one kwadrat-VERSION-web.html"
+fi
 page=$1
 set -- "$build"/kwadrat-*.tgz
-[ "$#" -eq 1 ] && [ -f "$1" ] || fail "$build has no one kwadrat-VERSION.tgz"
+if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then
+	fail "$build has no one kwadrat-VERSION.tgz"
+fi
 tarball=$1
 wasm=$build/kwadrat.wasm
 [ -d "$build/web/node_modules/puppeteer-core" ] ||
@@ -128,7 +128,7 @@ if [ "$(id -u)" -eq 0 ] && command -v mmdebstrap >/dev/null 2>&1; then
 	    { tail -n 20 "$build/npm/root.log"; fail "no bookworm root with nodejs"; }
 	# The root sees the build folder, where the prefix is, at its own path.
 	cd "$build"
-	echo "node $(sh "$top/release/in-root.sh" "$root" node --version) in $root"
+	echo "node $(in_root "$root" node --version) in $root"
 	dialogue node18 4 . env -C "$build" sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	sh "$top/npm/test/streams.sh" --as=npm sh "$top/release/in-root.sh" "$root" "$prefix/bin/kwadrat"
 	cd "$top"

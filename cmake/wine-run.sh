@@ -18,7 +18,7 @@ if [ -z "${WINEPREFIX-}" ]; then
 	WINEPREFIX=$build/wine-prefix
 fi
 export WINEPREFIX
-export WINEDEBUG=${WINEDEBUG--all}
+export WINEDEBUG="${WINEDEBUG--all}"
 
 # A wine server that has to start first starts services which inherit the
 # starting program's standard streams, and a reader of those pipes would wait

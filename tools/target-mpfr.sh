@@ -44,9 +44,12 @@ own_apt() {
 }
 
 if [ "$arch" != mini-gmp ]; then
-	own_apt deb "$arch" >"$dir/apt.log" 2>&1 &&
-	    (cd "$dir" && apt-get download -q "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch") ||
-	    { cat "$dir/apt.log" >&2; echo "target-mpfr.sh: no libmpfr-dev:$arch here, or take mini-gmp" >&2; exit 1; }
+	if ! own_apt deb "$arch" >"$dir/apt.log" 2>&1 ||
+	    ! (cd "$dir" && apt-get download -q "libmpfr-dev:$arch" "libmpfr6:$arch" "libgmp-dev:$arch" "libgmp10:$arch"); then
+		cat "$dir/apt.log" >&2
+		echo "target-mpfr.sh: no libmpfr-dev:$arch here, or take mini-gmp" >&2
+		exit 1
+	fi
 	for deb in "$dir"/*.deb; do
 		dpkg -x "$deb" "$dir"
 	done
