@@ -95,13 +95,17 @@ status=0
 sh release/rebuild.sh -k "$work/root" -U -r "$clone" "$work/record" >"$work/rebuild.log" 2>&1 || status=$?
 echo "rebuild.sh -U -r CLONE: status $status in $(($(date +%s) - started)) s"
 grep '^payload: ' "$work/rebuild.log" || :
-[ "$status" -eq 2 ] && grep -q 'the payload has run' "$work/rebuild.log" ||
-    { cat "$work/rebuild.log"; fail "the payload's commit was not configured"; }
+if [ "$status" -ne 2 ] || ! grep -q 'the payload has run' "$work/rebuild.log"; then
+	cat "$work/rebuild.log"
+	fail "the payload's commit was not configured"
+fi
 said() {
 	sed -n "s/^payload: $1 //p" "$work/rebuild.log"
 }
 uid=$(said uid)
-[ -n "$uid" ] && [ "$uid" -ne 0 ] || fail "the payload runs as root"
+if [ -z "$uid" ] || [ "$uid" -eq 0 ]; then
+	fail "the payload runs as root"
+fi
 [ "$(said capabilities)" = 0000000000000000 ] || fail "the payload has capabilities $(said capabilities)"
 others=$(said processes | tr ' ' '\n' | awk -F : -v uid="$uid" 'NF && $2 != uid')
 [ -z "$others" ] || fail "the payload sees processes not its own: $(echo "$others" | paste -sd ' ')"
