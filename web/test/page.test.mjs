@@ -108,6 +108,18 @@ const transcript = (page) => page.evaluate(() => [...document.querySelectorAll('
 	typed: [...run.querySelectorAll('.typed')].map((s) => s.textContent),
 })));
 
+// Presses KEYS, each a key or MODIFIER+KEY (Control+ArrowRight), in turn.
+async function pressKeys(page, keys) {
+	for (const key of keys) {
+		const [modifier, pressed] = key.length > 1 && key.includes('+') ? key.split('+') : [null, key];
+		if (modifier)
+			await page.keyboard.down(modifier);
+		await page.keyboard.press(pressed);
+		if (modifier)
+			await page.keyboard.up(modifier);
+	}
+}
+
 // Types TEXT as a person types it into a terminal: a key for each character
 // (a tab pasted, as the Tab key moves on in a page), Enter for each line
 // break; the input ends with Ctrl-D, which first hands over a last line that
@@ -1630,14 +1642,7 @@ for (const name of chosenBrowsers()) {
 			const { page, problems } = await opened(browser);
 			const press = async (keys) => {
 				await page.focus('#graph');
-				for (const key of keys) {
-					const [modifier, pressed] = key.length > 1 && key.includes('+') ? key.split('+') : [null, key];
-					if (modifier)
-						await page.keyboard.down(modifier);
-					await page.keyboard.press(pressed);
-					if (modifier)
-						await page.keyboard.up(modifier);
-				}
+				await pressKeys(page, keys);
 				return graphShown(page);
 			};
 			const onCurve = (shown, [a, b, c], where) => {
@@ -1816,14 +1821,7 @@ for (const name of chosenBrowsers()) {
 			for (const [keys, said, unsaid] of [[['+', '+', '+', '+'], null, null], [['0', 'p', 'z', '+', '+', '+'], /pierwiastek 1\.000000$/, /2\.000000/],
 				[['0', 'p', 'z', 'z', '+', '+', '+'], /pierwiastek 2\.000000$/, /1\.000000/], [['0', '-'], /pierwiastki 1\.000000 i 2\.000000$/, null],
 				[['0', 'p', '+', '+', '+', '+'], /bez pierwiastkow$/, null]]) {
-				for (const key of keys) {
-					const [modifier, pressed] = key.length > 1 && key.includes('+') ? key.split('+') : [null, key];
-					if (modifier)
-						await page.keyboard.down(modifier);
-					await page.keyboard.press(pressed);
-					if (modifier)
-						await page.keyboard.up(modifier);
-				}
+				await pressKeys(page, keys);
 				const { viewWords } = await graphShown(page);
 				assert.match(viewWords, /^x od -?[\d.]+ do -?[\d.]+, y od -?[\d.]+ do -?[\d.]+/, keys.join(' '));
 				if (said)
