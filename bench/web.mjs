@@ -247,7 +247,7 @@ function watchAnswers() {
 	const seen = new WeakSet();
 	new MutationObserver((records) => {
 		for (const { target } of records) {
-			if (target.dataset.state !== 'done' || seen.has(target) || target.parentElement?.id !== 'log')
+			if (target.dataset.state !== 'done' || seen.has(target) || !target.matches('#log > .equation > .run'))
 				continue;
 			seen.add(target);
 			const at = times.answers.push(null) - 1;
