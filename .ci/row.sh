@@ -237,9 +237,9 @@ flags_refused() {
 # The whole suite passes on what a flag row builds, in the compiler's tree
 # (flag_set's locals).  Many flag sets leave kwadrat's code as it was: the
 # first row of a tree to build a program runs the whole suite on it, and a
-# later one that builds the same bytes has nothing more to prove than its
-# own run of the dialogue.  The tree's proven file names each program its
-# suite passed on, and the row.
+# later one that builds the same bytes, on the same machine, is proven by
+# them: a run of its own would run that program again.  The tree's proven
+# file names each program its suite passed on, and the row.
 flags_held() {
 	step "$dir: $version $flags, in $tree"
 	run_at "$where" cmake -S . -B "$tree" "${args[@]}" 2>&1 | tee "$dir/build.log"
@@ -249,9 +249,7 @@ flags_held() {
 	program=$(sha256sum <"$tree/kwadrat" | cut -d ' ' -f 1)
 	touch "$tree/proven"
 	if proven=$(grep "^$program " "$tree/proven"); then
-		echo "kwadrat is the program of ${proven#* }, byte for byte (sha256 $program): its suite proves it; here its dialogue"
-		run_at "$where" ctest --test-dir "$tree" --output-on-failure -j "$jobs" -R '^dialogue: ' | tee "$dir/ctest.log"
-		check_all_ran "$dir/ctest.log" "$dir"
+		echo "kwadrat is the program of ${proven#* }, byte for byte (sha256 $program): its suite proves it"
 	else
 		suite "$where" "$tree" "${args[@]}" 2>&1 | tee -a "$dir/build.log"
 		cp "$tree/ctest.log" "$dir/ctest.log"
