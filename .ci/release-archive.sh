@@ -12,11 +12,7 @@
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-
-fail() {
-	echo "release-archive.sh: $*" >&2
-	exit 1
-}
+. "$src/release/common.sh"
 cached() {
 	sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
 }

@@ -32,11 +32,7 @@ cleanup() {
 	rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-	echo "release-contained.sh: $*" >&2
-	exit 1
-}
+. release/common.sh
 
 clone=$work/clone
 git clone -q . "$clone"

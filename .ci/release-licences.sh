@@ -17,11 +17,7 @@
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-
-fail() {
-	echo "release-licences.sh: $*" >&2
-	exit 1
-}
+. "$src/release/common.sh"
 
 info=$(echo "$build"/kwadrat-*.buildinfo)
 
@@ -74,8 +70,9 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 	*)
 		(cd "$unpacked" && cmake -E tar xf "$archive")
 		notice=$(find "$unpacked" -name THIRD-PARTY-NOTICES)
-		[ -n "$notice" ] && [ "$(echo "$notice" | wc -l)" -eq 1 ] ||
-		    fail "${archive##*/} holds no THIRD-PARTY-NOTICES, or more than one"
+		if [ -z "$notice" ] || [ "$(echo "$notice" | wc -l)" -ne 1 ]; then
+			fail "${archive##*/} holds no THIRD-PARTY-NOTICES, or more than one"
+		fi
 		case $archive in *.tgz | *wasm32*)
 			[ -f "${notice%/*}/kwadrat.wasm" ] || fail "${archive##*/}'s notice is not beside kwadrat.wasm" ;;
 		esac ;;

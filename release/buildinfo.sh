@@ -35,32 +35,19 @@
 # a one-line field a string, a multi-line one an array of its lines.
 set -eu
 export LC_ALL=C TZ=UTC
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 
-fail() {
-	echo "buildinfo.sh: $*" >&2
-	exit 1
-}
-
-# Each field of the record on standard input, as the name, a tab, and the
-# value, then each line of it on its own: "NAME<tab>VALUE" and " LINE".
-# What is no field's (a line before the first) stops it.
+# Each field of the record on standard input (see buildinfo-fields.awk).
 read_fields() {
-	awk '
-		/^[A-Za-z0-9][A-Za-z0-9-]*:/ {
-			name = substr($0, 1, index($0, ":") - 1)
-			value = substr($0, index($0, ":") + 1)
-			sub(/^[ \t]+/, "", value)
-			sub(/[ \t]+$/, "", value)
-			print name "\t" value
-			next
-		}
-		/^[ \t]/ && name != "" { line = $0; sub(/^[ \t]+/, "", line); sub(/[ \t]+$/, "", line); print " " line; next }
-		/^$/ { next }
-		{ print "not a field: " $0 >"/dev/stderr"; exit 1 }'
+	awk -f "$here/buildinfo-fields.awk"
 }
 case ${1:-} in
 field | lines | linked | json)
-	[ $# -ge 2 ] && [ -f "$2" ] || fail "usage: buildinfo.sh $1 BUILDINFO ..."
+	if [ $# -lt 2 ] || [ ! -f "$2" ]; then
+		fail "usage: buildinfo.sh $1 BUILDINFO ..."
+	fi
 	fields=$(read_fields <"$2") || fail "$2 is no buildinfo"
 	case $1 in
 	field)
@@ -124,11 +111,11 @@ manifest=$build/release-manifest
 listed() {
 	sed -n "s/^$1 //p" "$manifest"
 }
-in_root() {
+in_release_root() {
 	chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "$@"
 }
 
-native=$(in_root dpkg --print-architecture)
+native=$(in_release_root dpkg --print-architecture)
 {
 	cat "$build/release-stage/made"
 	listed artifact | sed "s|^$build/||"
@@ -141,7 +128,7 @@ done <"$build/release-stage/all-made"
 # Every package of the root, one of another architecture by its name and
 # architecture, as dpkg-genbuildinfo has them.
 # shellcheck disable=SC2016
-in_root dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Version}\n' |
+in_release_root dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Version}\n' |
     awk -v native="$native" '$1 == "installed" {
 	sub(":(" native "|all)$", "", $2)
 	printf " %s (= %s),\n", $2, $3
@@ -177,7 +164,7 @@ fi
 # shellcheck disable=SC2016
 sources=$(cat "$build/release-stage/linked" "$build/release-stage/loaded" 2>/dev/null | sort -u |
     while read -r package version source source_version arch; do
-	used=$(in_root dpkg-query -W -f='${Built-Using}' "$package:$arch") || fail "no $package:$arch in $root"
+	used=$(in_release_root dpkg-query -W -f='${Built-Using}' "$package:$arch") || fail "no $package:$arch in $root"
 	echo " $package:$arch (= $version): $source (= $source_version)${used:+; Built-Using: $used}"
 done) || exit 1
 
@@ -188,12 +175,12 @@ done) || exit 1
 # in Target.
 architecture=$(listed architecture)
 [ -n "$architecture" ] ||
-    architecture=$(in_root dpkg-architecture -t "$(listed target)" -q DEB_HOST_ARCH 2>/dev/null) ||
+    architecture=$(in_release_root dpkg-architecture -t "$(listed target)" -q DEB_HOST_ARCH 2>/dev/null) ||
     architecture=$native
 # What dpkg-genbuildinfo would say taints the root's builds, by dpkg's own
 # hook (a merged /usr, files in /usr/local).
 # shellcheck disable=SC2016
-tainted=$(in_root perl -MDpkg::Vendor=run_vendor_hook -e 'print "$_\n" foreach run_vendor_hook("build-tainted-by")') ||
+tainted=$(in_release_root perl -MDpkg::Vendor=run_vendor_hook -e 'print "$_\n" foreach run_vendor_hook("build-tainted-by")') ||
     fail "dpkg's vendor hook tells nothing of what taints $root"
 sums() {
 	while IFS= read -r file; do
@@ -201,6 +188,7 @@ sums() {
 	done <"$build/release-stage/all-made"
 }
 os() {
+	# shellcheck source=/dev/null # the root's own
 	(. "$root/etc/os-release" && eval "echo \${$1:-unknown}")
 }
 info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
@@ -219,7 +207,10 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 	echo "Build-Origin: $(os NAME | cut -d ' ' -f 1)"
 	echo "Build-Architecture: $native"
 	echo "Build-Date: $(date -R)"
-	[ -z "$tainted" ] || { echo 'Build-Tainted-By:'; echo "$tainted" | sed 's/^/ /'; }
+	if [ -n "$tainted" ]; then
+		echo 'Build-Tainted-By:'
+		echo "$tainted" | sed 's/^/ /'
+	fi
 	echo 'Installed-Build-Depends:'
 	cat "$build/release-stage/installed"
 	echo 'Environment:'

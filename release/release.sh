@@ -16,11 +16,8 @@ set -eu
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/.." && pwd)
-
-fail() {
-	echo "release.sh: $*" >&2
-	exit 1
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 
 root_options=
 while getopts m:p option; do
@@ -40,8 +37,9 @@ listed() {
 	sed -n "s/^$1 //p" "$manifest"
 }
 
-[ -n "$(listed maintainer)" ] && [ -n "$(listed security-contact)" ] ||
-    fail "a release names its publisher: configure $build with -DKWADRAT_MAINTAINER=\"Name <address>\" (the Debian package's Maintainer, which reads mail) and -DKWADRAT_SECURITY_CONTACT=\"Name <address>\" (where security faults are reported privately; see SECURITY.md)"
+if [ -z "$(listed maintainer)" ] || [ -z "$(listed security-contact)" ]; then
+	fail "a release names its publisher: configure $build with -DKWADRAT_MAINTAINER=\"Name <address>\" (the Debian package's Maintainer, which reads mail) and -DKWADRAT_SECURITY_CONTACT=\"Name <address>\" (where security faults are reported privately; see SECURITY.md)"
+fi
 unrecordable=$(listed unrecordable)
 [ -z "$unrecordable" ] ||
     fail "the build sets $unrecordable, which a release cannot record (release/cmake-options.table): configure it without"

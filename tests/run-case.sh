@@ -66,7 +66,10 @@ trap 'rm -rf "$tmp"' EXIT
 
 if [ "$#" -eq 3 ] && [ "$1" = --inputs ]; then
 	mkdir -p "$3" || exit 2
-	read_cases "$2" '' "$tmp" '\n' || { echo "no case in $2" >&2; exit 2; }
+	if ! read_cases "$2" '' "$tmp" '\n'; then
+		echo "no case in $2" >&2
+		exit 2
+	fi
 	n=1
 	while [ -d "$tmp/$n" ]; do
 		printf '%b' "$(cat "$tmp/$n/typed")" >"$3/case-$n"
@@ -94,6 +97,7 @@ if [ "$eol" = '\r\n' ] && [ -e "$case/windows-err" ]; then
 fi
 status=$(cat "$case/status") stdin=$(cat "$case/stdin") stdout=$(cat "$case/stdout")
 printf '%b' "$(cat "$case/typed")" >"$tmp/in"
+# shellcheck disable=SC2016 # the eval below expands them
 case $stdin in
 "")         from='<"$tmp/in"' ;;
 closed)     from='<&-' ;;
@@ -101,13 +105,17 @@ directory)  from='<"$tmp"' ;;
 write-only) from='0>>"$tmp/in"' ;;
 *)          echo "unknown stdin: $stdin" >&2; exit 2 ;;
 esac
+# shellcheck disable=SC2016 # the eval below expands them, perl its own
 case $stdout in
 "")        to='>"$tmp/out"' ;;
 /dev/full) to='>/dev/full' ;;
 closed)    to='>&-' ;;
 "a full non-blocking pipe, read a second later")
 	# Perl, which every Debian system has, since the shell cannot set it.
-	command -v perl >/dev/null || { echo "no perl to make the pipe non-blocking"; exit 77; }
+	if ! command -v perl >/dev/null; then
+		echo "no perl to make the pipe non-blocking"
+		exit 77
+	fi
 	# Filled with NULs, which kwadrat never prints, before kwadrat starts.
 	set -- perl -MFcntl -e '
 		fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";

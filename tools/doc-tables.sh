@@ -16,11 +16,9 @@ if [ "${1-}" = --check ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-	echo "doc-tables: $*" >&2
-	exit 1
-}
+top=$PWD
+me=doc-tables
+. release/common.sh
 
 # Puts table file $2 into doc $1, between its markers.
 put() {
