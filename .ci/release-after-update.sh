@@ -12,11 +12,11 @@ top=$PWD
 . release/common.sh
 
 # The versions of a few packages in a buildinfo, or in a root.
-recorded() {
+recorded_versions() {
 	sh release/buildinfo.sh lines "$1" Installed-Build-Depends |
 	    sed -n 's/^\(libc6\|gcc-12\|binutils\) (= \(.*\)),*$/\1 \2/p' | paste -sd ' '
 }
-installed() {
+installed_versions() {
 	# shellcheck disable=SC2016 # dpkg-query's format, not the shell's
 	chroot "$1" dpkg-query -W -f='${Package} ${Version}\n' libc6 gcc-12 binutils | paste -sd ' '
 }
@@ -43,8 +43,8 @@ cp "$dir"/build/kwadrat-*.buildinfo "$dir/signed/"
 sh release/sums.sh "$dir/signed" "$key"
 info=$(echo "$dir"/signed/kwadrat-*.buildinfo)
 sh release/rebuild.sh -k "$dir/rebuild-root" -K "$dir/key/key.asc" "$info" | tee "$dir/rebuild.log"
-echo "made in the point release:  $(recorded "$info")"
-echo "made again by rebuild.sh:   $(installed "$dir/rebuild-root")"
+echo "made in the point release:  $(recorded_versions "$info")"
+echo "made again by rebuild.sh:   $(installed_versions "$dir/rebuild-root")"
 echo "the mirrors' newest:        $(apt-cache madison libc6 gcc-12 binutils |
     awk '!seen[$1]++ { printf "%s %s ", $1, $3 }')"
 tail -n 1 "$dir/rebuild.log" | grep -qx reproduced ||

@@ -96,13 +96,13 @@ git -c safe.directory='*' -C "$repo" status --porcelain >/dev/null 2>&1
 rm -f "$marks/ran"
 [ "$(sh release/checkout.sh "$repo" commit)" = "$commit" ] || fail "checkout.sh tells another commit of $repo"
 [ "$(sh release/checkout.sh "$repo" changes)" = ' M file' ] || fail "checkout.sh misses the change in $repo"
-ran() {
+check_fsmonitor_not_run() {
 	[ ! -e "$marks/ran" ] || fail "checkout.sh ran core.fsmonitor of $repo (as user $(paste -sd ' ' "$marks/ran"))"
 }
-ran
+check_fsmonitor_not_run
 sh release/checkout.sh "$repo" export "$commit" "$work/exported"
 [ "$(cat "$work/exported/file")" = one ] || fail "checkout.sh exports no commit $commit"
-ran
+check_fsmonitor_not_run
 echo "checkout.sh: another user's checkout read, its core.fsmonitor never run"
 
 # A root of the machine's own sh alone: what in-root.sh's /dev holds, and a
@@ -116,7 +116,9 @@ for library in $(ldd /bin/dash | grep -o '/[^ ]*'); do
 done
 probe=kwadrat-in-root.$$
 seen=$(cd "$work" && sh "$OLDPWD/release/in-root.sh" "$tiny" sh -c '
-	echo written >"/dev/shm/$1" && echo taken >/dev/null && [ -c /dev/pts/ptmx ] || exit 1
+	echo written >"/dev/shm/$1" || exit 1
+	echo taken >/dev/null || exit 1
+	[ -c /dev/pts/ptmx ] || exit 1
 	for node in /dev/*; do echo "${node#/dev/}"; done' sh "$probe" | paste -sd ' ')
 [ "$seen" = 'fd full null ptmx pts random shm stderr stdin stdout tty urandom zero' ] ||
     fail "in-root.sh gives a root a /dev of $seen"

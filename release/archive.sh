@@ -63,4 +63,4 @@ zip)
 *)
 	fail "unknown format $FORMAT" ;;
 esac
-made "$NAME.$FORMAT"
+record_made "$NAME.$FORMAT"

@@ -19,7 +19,7 @@ settle() {
 
 # An artifact made in the build folder: listed for buildinfo.sh, its sum
 # beside it.
-made() {
+record_made() {
 	echo "$1" >>"$stage/made"
 	(cd "$build" && sha256sum "$1" >"$1.sha256")
 	echo "$build/$1: $(wc -c <"$build/$1") bytes, sha256 $(cut -d ' ' -f 1 "$build/$1.sha256")"

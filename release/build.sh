@@ -58,9 +58,11 @@ if [ -n "$lockfiles" ] && [ -x "$root/usr/bin/npm" ]; then
 	# trusts the authorities in-root.sh hands in.
 	registry=$(npm config get registry 2>/dev/null) || registry=
 	# shellcheck disable=SC2086
-	in_build_root -u ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt \
-	    sh -c 'cd fetch && exec sh npm-fetch.sh "$@"' fetch $folders >"$work/fetch.log" 2>&1 ||
-	    { cat "$work/fetch.log" >&2; fail "the npm packages of the commit's lockfiles cannot be fetched"; }
+	if ! in_build_root -u ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt \
+	    sh -c 'cd fetch && exec sh npm-fetch.sh "$@"' fetch $folders >"$work/fetch.log" 2>&1; then
+		cat "$work/fetch.log" >&2
+		fail "the npm packages of the commit's lockfiles cannot be fetched"
+	fi
 	rm -rf "$work/fetch"
 fi
 
@@ -68,6 +70,12 @@ fi
 build() {
 	in_build_root '-u -n' npm_config_offline=true SOURCE_DATE_EPOCH="$epoch" KWADRAT_COMMIT="$commit" "$@"
 }
-{ build cmake -S src -B src/build-release "$@" -DKWADRAT_RELEASE=ON -DKWADRAT_TESTS=OFF &&
-    build cmake --build src/build-release --target artifacts; } >"$work/build.log" 2>&1 ||
-    { cat "$work/build.log" >&2; fail "the release's artifacts cannot be made in $root"; }
+# The artifacts, configured with the CMAKE_OPTIONs.
+make_artifacts() {
+	build cmake -S src -B src/build-release "$@" -DKWADRAT_RELEASE=ON -DKWADRAT_TESTS=OFF || return
+	build cmake --build src/build-release --target artifacts
+}
+if ! make_artifacts "$@" >"$work/build.log" 2>&1; then
+	cat "$work/build.log" >&2
+	fail "the release's artifacts cannot be made in $root"
+fi

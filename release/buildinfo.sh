@@ -108,7 +108,7 @@ write) shift ;;
 esac
 root=$1 build=$2 commit=$3 epoch=$4 out=$5
 manifest=$build/release-manifest
-listed() {
+manifest_value() {
 	sed -n "s/^$1 //p" "$manifest"
 }
 in_release_root() {
@@ -118,7 +118,7 @@ in_release_root() {
 native=$(in_release_root dpkg --print-architecture)
 {
 	cat "$build/release-stage/made"
-	listed artifact | sed "s|^$build/||"
+	manifest_value artifact | sed "s|^$build/||"
 } | sed '/^$/d' >"$build/release-stage/all-made"
 while IFS= read -r file; do
 	cp "$build/$file" "$out/$file"
@@ -136,13 +136,13 @@ in_release_root dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture}
 [ -s "$build/release-stage/installed" ] || fail "no package installed in $root"
 
 # The packages of the files one program's link read (see linked-packages.sh).
-linked() {
-	sh "$(dirname "$0")/linked-packages.sh" "$1" "$(dirname "$build")" \
+linked_packages() {
+	sh "$here/linked-packages.sh" "$1" "$(dirname "$build")" \
 	    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C >"$build/release-stage/linked" ||
 	    fail "the packages of $1 are not known"
 	awk '{ printf "%s%s:%s (= %s)", (NR > 1 ? ", " : ""), $1, $5, $2 }' "$build/release-stage/linked"
 }
-static=$(linked "$build/kwadrat.linked")
+static=$(linked_packages "$build/kwadrat.linked")
 # The Debian package's program is dynamic: the packages of what it loads,
 # which the root's own readelf tells of a copy in the root.
 binary=
@@ -151,7 +151,7 @@ if grep -q '\.deb$' "$build/release-stage/all-made"; then
 	binary=kwadrat
 	readelf=$(sed -n 's/^CMAKE_READELF:FILEPATH=//p' "$build/CMakeCache.txt")
 	cp "$build/dynamic/kwadrat" "$root/tmp/kwadrat-loaded"
-	sh "$(dirname "$0")/linked-packages.sh" -l /tmp/kwadrat-loaded "$(listed architecture)" "${readelf:-readelf}" \
+	sh "$here/linked-packages.sh" -l /tmp/kwadrat-loaded "$(manifest_value architecture)" "${readelf:-readelf}" \
 	    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C >"$build/release-stage/loaded" ||
 	    fail "the packages the Debian package's program loads are not known"
 	rm -f "$root/tmp/kwadrat-loaded"
@@ -173,9 +173,9 @@ done) || exit 1
 # here), else the one they are built on: Windows and WASI programs are of
 # no Debian architecture, and "all" is for files of any.  The GNU triple is
 # in Target.
-architecture=$(listed architecture)
+architecture=$(manifest_value architecture)
 [ -n "$architecture" ] ||
-    architecture=$(in_release_root dpkg-architecture -t "$(listed target)" -q DEB_HOST_ARCH 2>/dev/null) ||
+    architecture=$(in_release_root dpkg-architecture -t "$(manifest_value target)" -q DEB_HOST_ARCH 2>/dev/null) ||
     architecture=$native
 # What dpkg-genbuildinfo would say taints the root's builds, by dpkg's own
 # hook (a merged /usr, files in /usr/local).
@@ -187,24 +187,24 @@ sums() {
 		echo " $("$1" <"$out/$file" | cut -d ' ' -f 1) $(wc -c <"$out/$file") $file"
 	done <"$build/release-stage/all-made"
 }
-os() {
+os_release_value() {
 	# shellcheck source=/dev/null # the root's own
 	(. "$root/etc/os-release" && eval "echo \${$1:-unknown}")
 }
-info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
+info=$out/kwadrat-$(manifest_value version)-$(manifest_value target).buildinfo
 {
 	echo 'Format: 1.0'
 	echo 'Source: kwadrat'
 	[ -z "$binary" ] || echo "Binary: $binary"
 	echo "Architecture: $architecture"
-	echo "Version: $(listed version)"
+	echo "Version: $(manifest_value version)"
 	echo 'Checksums-Md5:'
 	sums md5sum
 	echo 'Checksums-Sha1:'
 	sums sha1sum
 	echo 'Checksums-Sha256:'
 	sums sha256sum
-	echo "Build-Origin: $(os NAME | cut -d ' ' -f 1)"
+	echo "Build-Origin: $(os_release_value NAME | cut -d ' ' -f 1)"
 	echo "Build-Architecture: $native"
 	echo "Build-Date: $(date -R)"
 	if [ -n "$tainted" ]; then
@@ -216,13 +216,13 @@ info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
 	echo 'Environment:'
 	echo ' LC_ALL="C"'
 	echo " SOURCE_DATE_EPOCH=\"$epoch\""
-	echo "Target: $(listed target)"
-	echo "Build-Suite: $(os VERSION_CODENAME)"
+	echo "Target: $(manifest_value target)"
+	echo "Build-Suite: $(os_release_value VERSION_CODENAME)"
 	echo "Git-Commit: $commit"
-	echo "Maintainer: $(listed maintainer)"
-	echo "Security-Contact: $(listed security-contact)"
+	echo "Maintainer: $(manifest_value maintainer)"
+	echo "Security-Contact: $(manifest_value security-contact)"
 	echo 'CMake-Options:'
-	listed option | sed 's/^/ /'
+	manifest_value option | sed 's/^/ /'
 	echo 'Linked-Sources:'
 	echo "$sources"
 	echo 'Linked-Packages:'

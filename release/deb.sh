@@ -117,4 +117,4 @@ settle "$root"
 settle "$root/DEBIAN"
 rm -f "$build/$deb"
 dpkg-deb --root-owner-group --threads-max=1 -Zxz --build "$root" "$build/$deb" >/dev/null
-made "$deb"
+record_made "$deb"

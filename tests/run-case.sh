@@ -87,10 +87,10 @@ cases=$1 name=$2
 shift 2
 [ -n "$name" ] || usage
 
-read_cases "$cases" "$name" "$tmp/case" "$eol" || {
+if ! read_cases "$cases" "$name" "$tmp/case" "$eol"; then
 	echo "no case named '$name' in $cases" >&2
 	exit 2
-}
+fi
 case=$tmp/case/1
 if [ "$eol" = '\r\n' ] && [ -e "$case/windows-err" ]; then
 	mv "$case/windows-err" "$case/err"

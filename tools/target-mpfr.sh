@@ -180,9 +180,13 @@ build_needed() {
 		needed_files "$dir/macros" "$dir/own-mpfr" "$dir/wanted" >>"$dir/files"
 		sort -u -o "$dir/files" "$dir/files"
 		# shellcheck disable=SC2046
-		(cd "$mpfr/src" && make -s -j "$(nproc)" $(sed 's/\.o$/.lo/' "$dir/files") &&
-		    rm -f libmpfr.a && "$AR" cr libmpfr.a $(cat "$dir/files") && "$RANLIB" libmpfr.a) ||
-		    return 1
+		(
+			cd "$mpfr/src" || exit
+			make -s -j "$(nproc)" $(sed 's/\.o$/.lo/' "$dir/files") || exit
+			rm -f libmpfr.a || exit
+			"$AR" cr libmpfr.a $(cat "$dir/files") || exit
+			"$RANLIB" libmpfr.a
+		) || return 1
 		# What the library wants of MPFR or mini-gmp and lacks.
 		"$NM" -g "$mpfr/src/libmpfr.a" | awk '$1 == "U" { want[$2] } NF >= 2 && $(NF - 1) != "U" { has[$NF] }
 			END { for (n in want) if (!(n in has) && n ~ /^(__)?(gmpfr|mpfr|mpz|mpn|gmp|mp)_/) print n }' \
@@ -191,11 +195,18 @@ build_needed() {
 		tries=$((tries + 1))
 		[ "$tries" -lt 5 ] || return 1
 	done
-	mkdir -p "$dir/usr/lib" "$dir/usr/include" &&
-	    cp "$mpfr/src/libmpfr.a" "$dir/usr/lib/" &&
-	    cp "$mpfr/src/mpfr.h" "$mpfr/src/mpf2mpfr.h" "$mpfr/src/mini-gmp.h" "$dir/usr/include/"
+	mkdir -p "$dir/usr/lib" "$dir/usr/include" || return 1
+	cp "$mpfr/src/libmpfr.a" "$dir/usr/lib/" || return 1
+	cp "$mpfr/src/mpfr.h" "$mpfr/src/mpf2mpfr.h" "$mpfr/src/mini-gmp.h" "$dir/usr/include/"
 }
-build_needed || { (cd "$mpfr" && make -s -j "$(nproc)" && make -s install) && cp -R "$work/usr" "$dir/"; }
+if ! build_needed; then
+	(
+		cd "$mpfr"
+		make -s -j "$(nproc)"
+		make -s install
+	)
+	cp -R "$work/usr" "$dir/"
+fi
 # mpfr.h includes mini-gmp.h, installed beside it, only where
 # MPFR_USE_MINI_GMP is defined, and names a gmp_randstate_t that mini-gmp
 # lacks: both as MPFR's doc/mini-gmp gives them.
