@@ -58,49 +58,9 @@ field | lines | linked | json)
 		printf '%s\n' "$fields" | awk -F '\t' -v name="$3" '/^[^ ]/ { inside = $1 == name; next }
 			inside { print substr($0, 2) }' ;;
 	linked)
-		printf '%s\n' "$fields" | awk -F '\t' -v artifact="$3" '/^[^ ]/ { inside = $1 == "Linked-Packages"; next }
-			inside && index($0, " " artifact ":") == 1 {
-				list = substr($0, length(artifact) + 3)
-				n = split(list, packages, ", ")
-				for (i = 1; i <= n; i++)
-					if (packages[i] ~ /[^ ]/)
-						print packages[i]
-			}' | sed 's/^ *//' ;;
+		printf '%s\n' "$fields" | awk -F '\t' -v artifact="$3" -f "$here/buildinfo-linked.awk" | sed 's/^ *//' ;;
 	json)
-		printf '%s\n' "$fields" | awk -F '\t' '
-			function quoted(text) {
-				gsub(/\\/, "&&", text)
-				gsub(/"/, "\\\"", text)
-				gsub(/\t/, "\\t", text)
-				return "\"" text "\""
-			}
-			function flush() {
-				if (name == "")
-					return
-				printf "%s%s: ", (printed++ ? ",\n " : "{"), quoted(name)
-				if (!multi)
-					printf "%s", quoted(value)
-				else {
-					printf "["
-					for (i = 1; i <= count; i++)
-						printf "%s%s", (i > 1 ? ", " : ""), quoted(lines[i])
-					printf "]"
-				}
-			}
-			/^[^ ]/ {
-				flush()
-				name = $1
-				value = substr($0, index($0, "\t") + 1)
-				count = multi = 0
-				if (value != "")
-					lines[++count] = value
-				next
-			}
-			{
-				multi = 1
-				lines[++count] = substr($0, 2)
-			}
-			END { flush(); print (printed ? "}" : "{}") }' ;;
+		printf '%s\n' "$fields" | awk -F '\t' -f "$here/buildinfo-json.awk" ;;
 	esac
 	exit ;;
 write) shift ;;

@@ -21,44 +21,7 @@ usage() {
 # Windows program, windows-err (the lines expected, each ending in EOL),
 # stdin, stdout and status.
 read_cases() {
-	awk -v name="$2" -v dir="$3" -v eol="$4" '
-		function fresh(file, text) {
-			printf "%s", text >(at "/" file)
-			close(at "/" file)
-		}
-		function flush() {
-			if (at != "")
-				close(at "/out")
-			at = ""
-		}
-		/^== / {
-			flush()
-			if (name != "" && substr($0, 4) != name)
-				next
-			at = dir "/" (++n)
-			system("mkdir -p \"" at "\"")
-			printf "" >(at "/out")
-			fresh("err", "")
-			fresh("typed", "")
-			fresh("status", "0")
-			fresh("stdin", "")
-			fresh("stdout", "")
-			next
-		}
-		at == "" { next }
-		/^$/ { flush(); next }
-		/^in:/ { sub(/^in: ?/, ""); fresh("typed", $0); next }
-		/^stdin: / { fresh("stdin", substr($0, 8)); next }
-		/^stdout: / { fresh("stdout", substr($0, 9)); next }
-		/^status: / { fresh("status", substr($0, 9)); next }
-		/^stderr: / { printf "%s%s", substr($0, 9), eol >>(at "/err"); close(at "/err"); next }
-		/^windows stderr: / {
-			printf "%s%s", substr($0, 17), eol >>(at "/windows-err")
-			close(at "/windows-err")
-			next
-		}
-		{ printf "%s%s", $0, eol >(at "/out") }
-		END { exit n == 0 }' "$1"
+	awk -v name="$2" -v dir="$3" -v eol="$4" -f "$(dirname "$0")/read-cases.awk" "$1"
 }
 
 tmp=$(mktemp -d) || exit 2
