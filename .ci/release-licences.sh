@@ -153,7 +153,7 @@ sh "$src/release/licences.sh" check
 
 # A row that claims a licence its package's copyright file does not give.
 wrong=$(mktemp -d)
-cp "$src/release/licences.sh" "$src/release/linked-packages.sh" "$wrong/"
+cp "$src/release/licences.sh" "$src/release/linked-packages.sh" "$src/release/common.sh" "$wrong/"
 package=$(echo "$linked" | sed -n '1s/:.*//p')
 printf '%s ZPL-2.1\n' "$package" >"$wrong/licences.table"
 if sh "$wrong/licences.sh" check >"$wrong/log" 2>&1; then
