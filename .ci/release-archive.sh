@@ -12,12 +12,8 @@
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-
-fail() {
-	echo "release-archive.sh: $*" >&2
-	exit 1
-}
-cached() {
+. "$src/release/common.sh"
+cache_value() {
 	sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
 }
 # Runs the dialogue case "two real roots, smaller first" against the command
@@ -40,28 +36,31 @@ name=${name%.zip}
 rm -rf "$build/unpacked"
 mkdir "$build/unpacked"
 (cd "$build/unpacked" && cmake -E tar xf "$archive")
-top=$build/unpacked/$name
+tree=$build/unpacked/$name
 
-found() {
+first_file_of() {
 	for f in "$@"; do
-		[ -f "$top/$f" ] && { echo "$top/$f"; return; }
+		if [ -f "$tree/$f" ]; then
+			echo "$tree/$f"
+			return
+		fi
 	done
 	fail "${archive##*/} has none of $*"
 }
-program=$(found bin/kwadrat bin/kwadrat.wasm kwadrat.exe)
-found share/man/man1/kwadrat.1 kwadrat.txt >/dev/null
+program=$(first_file_of bin/kwadrat bin/kwadrat.wasm kwadrat.exe)
+first_file_of share/man/man1/kwadrat.1 kwadrat.txt >/dev/null
 for doc in README.md LICENSE CHANGELOG.md; do
-	found "share/doc/kwadrat/$doc" "$doc" >/dev/null
+	first_file_of "share/doc/kwadrat/$doc" "$doc" >/dev/null
 done
 
 # The program stripped, a Windows one as a Linux one (WASI's by its link).
 case $program in *.wasm) ;; *)
-	! "$(cached CMAKE_OBJDUMP)" -h "$program" | grep '[.]debug_\|[.]comment' ||
-	    fail "${archive##*/}'s ${program#"$top"/} keeps these sections: it is not stripped" ;;
+	! "$(cache_value CMAKE_OBJDUMP)" -h "$program" | grep '[.]debug_\|[.]comment' ||
+	    fail "${archive##*/}'s ${program#"$tree"/} keeps these sections: it is not stripped" ;;
 esac
 # Of the developers' guides, none among what a user reads.
 for guide in ci.md releases.md machines.md; do
-	[ -z "$(find "$top" -name "$guide")" ] || fail "${archive##*/} holds $guide, a guide for kwadrat's developers"
+	[ -z "$(find "$tree" -name "$guide")" ] || fail "${archive##*/} holds $guide, a guide for kwadrat's developers"
 done
 echo "${archive##*/}: its program stripped, of doc/ the user's guides alone"
 # Installed for a package (as dh_auto_install does), no LICENSE beside the
@@ -77,7 +76,7 @@ fi
 crlf=OFF
 case $program in *.exe) crlf=ON ;; esac
 # A list of CMake's: its words may hold spaces, as the checkout's path may.
-emulator=$(cached CMAKE_CROSSCOMPILING_EMULATOR)
+emulator=$(cache_value CMAKE_CROSSCOMPILING_EMULATOR)
 # Runs solves on PROGRAM through the build's emulator.
 emulated_solves() {
 	set -f
@@ -89,10 +88,10 @@ emulated_solves() {
 	solves "$@"
 }
 emulated_solves "$program"
-echo "${archive##*/}: its ${program#"$top"/} solves 1 -3 2 as it must"
+echo "${archive##*/}: its ${program#"$tree"/} solves 1 -3 2 as it must"
 
-if [ "$program" = "$top/bin/kwadrat" ]; then
-	dynamic=$("$(cached CMAKE_READELF)" -d "$program") || fail "no readelf reads ${archive##*/}'s program"
+if [ "$program" = "$tree/bin/kwadrat" ]; then
+	dynamic=$("$(cache_value CMAKE_READELF)" -d "$program") || fail "no readelf reads ${archive##*/}'s program"
 	! echo "$dynamic" | grep NEEDED || fail "${archive##*/}'s program loads libraries"
 	# A root holding nothing but the program; another machine's program
 	# runs under its qemu with no library root.
@@ -112,10 +111,10 @@ fi
 
 for deb in "$build"/kwadrat_*.deb; do
 	[ -f "$deb" ] || continue
-	verdict=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1) || {
+	if ! verdict=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1); then
 		echo "$verdict"
 		fail "lintian rejects ${deb##*/}"
-	}
+	fi
 	for f in ./usr/bin/kwadrat ./usr/share/man/man1/kwadrat.1.gz \
 	    ./usr/share/doc/kwadrat/copyright ./usr/share/doc/kwadrat/changelog.gz; do
 		dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -qx "$f" || fail "${deb##*/} has no $f"

@@ -32,11 +32,7 @@ cleanup() {
 	rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-	echo "release-contained.sh: $*" >&2
-	exit 1
-}
+. release/common.sh
 
 clone=$work/clone
 git clone -q . "$clone"
@@ -99,18 +95,18 @@ if [ "$status" -ne 2 ] || ! grep -q 'the payload has run' "$work/rebuild.log"; t
 	cat "$work/rebuild.log"
 	fail "the payload's commit was not configured"
 fi
-said() {
+payload_said() {
 	sed -n "s/^payload: $1 //p" "$work/rebuild.log"
 }
-uid=$(said uid)
+uid=$(payload_said uid)
 if [ -z "$uid" ] || [ "$uid" -eq 0 ]; then
 	fail "the payload runs as root"
 fi
-[ "$(said capabilities)" = 0000000000000000 ] || fail "the payload has capabilities $(said capabilities)"
-others=$(said processes | tr ' ' '\n' | awk -F : -v uid="$uid" 'NF && $2 != uid')
+[ "$(payload_said capabilities)" = 0000000000000000 ] || fail "the payload has capabilities $(payload_said capabilities)"
+others=$(payload_said processes | tr ' ' '\n' | awk -F : -v uid="$uid" 'NF && $2 != uid')
 [ -z "$others" ] || fail "the payload sees processes not its own: $(echo "$others" | paste -sd ' ')"
-[ "$(said interfaces)" = lo ] || fail "the payload has the interfaces $(said interfaces)"
-[ "$(said written)" = 'outside its folder: nothing' ] || fail "the payload wrote $(said written)"
+[ "$(payload_said interfaces)" = lo ] || fail "the payload has the interfaces $(payload_said interfaces)"
+[ "$(payload_said written)" = 'outside its folder: nothing' ] || fail "the payload wrote $(payload_said written)"
 left=$(marks)
 [ -z "$left" ] || fail "the payload left $(echo "$left" | paste -sd ' ')"
 echo "the payload ran as uid $uid, with no capability, saw its own processes alone and the interface lo, and wrote nothing outside its folder"

@@ -12,11 +12,7 @@
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 info=$1
-
-fail() {
-	echo "release-glibc.sh: $*" >&2
-	exit 1
-}
+. "$src/release/common.sh"
 field() {
 	sh "$src/release/buildinfo.sh" field "$info" "$1"
 }

@@ -17,11 +17,7 @@
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-
-fail() {
-	echo "release-licences.sh: $*" >&2
-	exit 1
-}
+. "$src/release/common.sh"
 
 info=$(echo "$build"/kwadrat-*.buildinfo)
 
@@ -30,7 +26,7 @@ info=$(echo "$build"/kwadrat-*.buildinfo)
 # this root's packages come from, in an apt state of its own.
 sources=$(mktemp -d)
 trap 'rm -rf "$sources" "${wrong:-}"' EXIT
-fetched() {
+check_glibc_source() {
 	if [ ! -f "$sources/apt.conf" ]; then
 		mkdir -p "$sources/lists/partial" "$sources/cache/archives/partial"
 		suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-sid}")
@@ -42,13 +38,19 @@ fetched() {
 		Dir::Cache "$sources/cache";
 		APT::Sandbox::User "root";
 		END
-		APT_CONFIG=$sources/apt.conf apt-get -q update >"$sources/update.log" 2>&1 ||
-		    { cat "$sources/update.log"; fail "no source index of $suite from $(paste -sd ' ' "$sources/sources.list")"; }
+		if ! APT_CONFIG=$sources/apt.conf apt-get -q update >"$sources/update.log" 2>&1; then
+			cat "$sources/update.log"
+			fail "no source index of $suite from $(paste -sd ' ' "$sources/sources.list")"
+		fi
 	fi
-	uris=$(APT_CONFIG=$sources/apt.conf apt-get source --print-uris "$1" 2>&1) ||
-	    { echo "$uris"; fail "$2's notice names $1, which apt-get source does not find"; }
-	echo "$uris" | grep -q "^'[^']*/glibc_[^/']*\.orig\.tar\.[a-z0-9]*' " ||
-	    { echo "$uris"; fail "apt-get source $1 of $2's notice fetches no glibc orig tarball"; }
+	if ! uris=$(APT_CONFIG=$sources/apt.conf apt-get source --print-uris "$1" 2>&1); then
+		echo "$uris"
+		fail "$2's notice names $1, which apt-get source does not find"
+	fi
+	if ! echo "$uris" | grep -q "^'[^']*/glibc_[^/']*\.orig\.tar\.[a-z0-9]*' "; then
+		echo "$uris"
+		fail "apt-get source $1 of $2's notice fetches no glibc orig tarball"
+	fi
 	echo "$2: apt-get source --print-uris $1 fetches $(echo "$uris" | sed -n "s/^'[^']*\/\([^/']*\)' .*/\1/p" | paste -sd ' ')"
 }
 
@@ -74,8 +76,9 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 	*)
 		(cd "$unpacked" && cmake -E tar xf "$archive")
 		notice=$(find "$unpacked" -name THIRD-PARTY-NOTICES)
-		[ -n "$notice" ] && [ "$(echo "$notice" | wc -l)" -eq 1 ] ||
-		    fail "${archive##*/} holds no THIRD-PARTY-NOTICES, or more than one"
+		if [ -z "$notice" ] || [ "$(echo "$notice" | wc -l)" -ne 1 ]; then
+			fail "${archive##*/} holds no THIRD-PARTY-NOTICES, or more than one"
+		fi
 		case $archive in *.tgz | *wasm32*)
 			[ -f "${notice%/*}/kwadrat.wasm" ] || fail "${archive##*/}'s notice is not beside kwadrat.wasm" ;;
 		esac ;;
@@ -128,7 +131,7 @@ for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat
 			named=$(echo "$said" | tr -s ' ' | sed -n 's/.*: apt-get source \([^ ]*\) gets glibc.s source.*/\1/p')
 			[ "$named" = "glibc=$held" ] ||
 			    fail "${archive##*/}'s notice has apt-get source ${named:-nothing} for glibc $held"
-			fetched "$named" "${archive##*/}"
+			check_glibc_source "$named" "${archive##*/}"
 			commit='[0-9a-f]\{40\}'
 			[ ! -f "$info" ] || commit=$(sh "$src/release/buildinfo.sh" field "$info" Git-Commit)
 			echo "$said" | grep -q "To relink the program with a changed glibc, take kwadrat.s source at commit $commit " ||
@@ -150,7 +153,7 @@ sh "$src/release/licences.sh" check
 
 # A row that claims a licence its package's copyright file does not give.
 wrong=$(mktemp -d)
-cp "$src/release/licences.sh" "$src/release/linked-packages.sh" "$wrong/"
+cp "$src/release/licences.sh" "$src/release/linked-packages.sh" "$src/release/common.sh" "$wrong/"
 package=$(echo "$linked" | sed -n '1s/:.*//p')
 printf '%s ZPL-2.1\n' "$package" >"$wrong/licences.table"
 if sh "$wrong/licences.sh" check >"$wrong/log" 2>&1; then

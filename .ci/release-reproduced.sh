@@ -11,11 +11,8 @@ cd "$(dirname "$0")/.."
 first=$PWD/build-release
 again=$PWD/build-release-again
 root=$first/rebuild-root
-
-fail() {
-	echo "release-reproduced.sh: $*" >&2
-	exit 1
-}
+top=$PWD
+. release/common.sh
 
 keys=$PWD/build-release-keys
 KWADRAT_RELEASE_KEYS=$keys sh .ci/releases.sh -k -
@@ -39,12 +36,12 @@ if ! unshare -r --uts true 2>/dev/null; then
 	variations=$variations,-domain_host
 fi
 git clone -q . "$again/src"
-(
-	cd "$again/src"
-	reprotest --no-diffoscope --store-dir="$again/store" --variations="$variations" \
-	    'cmake -S . -B build -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build --target artifacts' \
-	    'build/*.tar.gz build/*.deb'
-) >"$again/reprotest.log" 2>&1 || { cat "$again/reprotest.log"; fail "reprotest finds the artifacts unreproducible"; }
+if ! (cd "$again/src" && reprotest --no-diffoscope --store-dir="$again/store" --variations="$variations" \
+    'cmake -S . -B build -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build --target artifacts' \
+    'build/*.tar.gz build/*.deb') >"$again/reprotest.log" 2>&1; then
+	cat "$again/reprotest.log"
+	fail "reprotest finds the artifacts unreproducible"
+fi
 sed -n '/^Reproduction successful/,$p' "$again/reprotest.log"
 
 # A record with a wrong sum, signed as a publisher would sign it by mistake:
@@ -61,22 +58,32 @@ sh release/sums.sh "$again/tampered" "$(cat "$keys/fingerprint")"
 status=0
 sh release/rebuild.sh -k "$root" -K "$keys/key.asc" "$tampered" >"$again/tampered.log" 2>&1 || status=$?
 cat "$again/tampered.log"
-[ "$status" -eq 1 ] && tail -n 1 "$again/tampered.log" | grep -qx "differs: $archive" ||
-    fail "rebuild.sh takes a buildinfo with $archive's sum changed (status $status)"
+if [ "$status" -ne 1 ] || ! tail -n 1 "$again/tampered.log" | grep -qx "differs: $archive"; then
+	fail "rebuild.sh takes a buildinfo with $archive's sum changed (status $status)"
+fi
 echo "rebuild.sh refuses a buildinfo with $archive's sum changed"
 
 # In the rebuild's root: this machine's packages are not to change.
 deb=$(echo "$first"/kwadrat_*_amd64.deb)
-in_root() {
-	sh release/in-root.sh "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "$@"
+in_rebuild_root() {
+	in_root "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "$@"
 }
-in_root dpkg -i "$deb" >"$again/dpkg.log" 2>&1 || { cat "$again/dpkg.log"; fail "${deb##*/} does not install"; }
+if ! in_rebuild_root dpkg -i "$deb" >"$again/dpkg.log" 2>&1; then
+	cat "$again/dpkg.log"
+	fail "${deb##*/} does not install"
+fi
 # Every dialogue case, run by CTest against the installed program.
 solved=0
-in_root sh -c "cmake -S tests/dialogue -B '$again/installed' -DKWADRAT_DIALOGUE_COMMAND=/usr/bin/kwadrat >/dev/null &&
+in_rebuild_root sh -c "cmake -S tests/dialogue -B '$again/installed' -DKWADRAT_DIALOGUE_COMMAND=/usr/bin/kwadrat >/dev/null &&
     ctest --test-dir '$again/installed' --output-on-failure --no-tests=error" >"$again/installed.log" 2>&1 ||
     solved=$?
-in_root dpkg --purge kwadrat >"$again/dpkg.log" 2>&1 || { cat "$again/dpkg.log"; fail "kwadrat does not uninstall"; }
-[ "$solved" -eq 0 ] || { cat "$again/installed.log"; fail "the installed kwadrat fails the dialogue cases"; }
-in_root sh -c '! dpkg -s kwadrat >/dev/null 2>&1 && [ ! -e /usr/bin/kwadrat ]' || fail "kwadrat is still installed"
+if ! in_rebuild_root dpkg --purge kwadrat >"$again/dpkg.log" 2>&1; then
+	cat "$again/dpkg.log"
+	fail "kwadrat does not uninstall"
+fi
+if [ "$solved" -ne 0 ]; then
+	cat "$again/installed.log"
+	fail "the installed kwadrat fails the dialogue cases"
+fi
+in_rebuild_root sh -c '! dpkg -s kwadrat >/dev/null 2>&1 && [ ! -e /usr/bin/kwadrat ]' || fail "kwadrat is still installed"
 echo "${deb##*/}: installed in a new Debian 12 root, $(grep 'tests passed' "$again/installed.log"), removed"

@@ -16,11 +16,8 @@ set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=$src/build-signed
 release=$work/release
+. "$src/release/common.sh"
 
-fail() {
-	echo "release-signed.sh: $*" >&2
-	exit 1
-}
 # Runs a check that must refuse, for the reason its output says (a pattern
 # of grep): its success, or a refusal for another reason, fails.
 refuses() {
@@ -58,11 +55,13 @@ missing=$work/missing
 cp -r "$release" "$missing"
 gone=$(sed -n '1s/^[0-9a-f]*  //p' "$missing/SHA256SUMS")
 rm "$missing/$gone"
+# shellcheck disable=SC2016 # the inner shell expands them
 refuses "a release without $gone" "$gone: FAILED open or read" sh -c 'cd "$1" && sh -c "$2"' sh "$missing" "$check"
 cat "$work/refused.log"
 extra=$work/extra
 cp -r "$release" "$extra"
 echo more >"$extra/kwadrat-extra.txt"
+# shellcheck disable=SC2016 # the inner shell expands them
 refuses "a release with a file more" "not in SHA256SUMS: kwadrat-extra.txt" sh -c 'cd "$1" && sh -c "$2"' sh "$extra" "$check"
 gpg --batch --verify "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
 gpgv --keyring "$work/key.gpg" "$release/SHA256SUMS.asc" "$release/SHA256SUMS"
@@ -72,7 +71,9 @@ echo "SHA256SUMS: signed by $key, verified by gpg, gpgv and sqv"
 # The release's commit tagged with the key in a clone, as the releaser tags
 # it: git verify-tag takes the tag, and refuses one made by another key; the
 # source tarball is the one checkout.sh makes of the tag.
-record=$(ls "$release"/*.buildinfo | head -n 1)
+# Any record of the release: each names the same commit and version.
+set -- "$release"/*.buildinfo
+record=$1
 commit=$(sh "$src/release/buildinfo.sh" field "$record" Git-Commit)
 version=$(sh "$src/release/buildinfo.sh" field "$record" Version)
 git clone -q --no-checkout "$src" "$work/tagged"
@@ -110,6 +111,7 @@ cp -r "$release" "$changed"
 first=$(sed -n 's/^[0-9a-f]*  \(.*\.\(tar\.gz\|zip\|deb\)\)$/\1/p' "$changed/SHA256SUMS" | head -n 1)
 [ -n "$first" ] || fail "SHA256SUMS sums no archive or package"
 printf x | dd of="$changed/$first" bs=1 seek=100 conv=notrunc status=none
+# shellcheck disable=SC2016 # the inner shell expands it
 refuses "a changed $first" "$first: FAILED" sh -c 'cd "$1" && sha256sum --strict -c SHA256SUMS' sh "$changed"
 
 # A changed line: that file's sum made the changed file's, which sha256sum
@@ -135,6 +137,7 @@ cp "$src/release/sbom/package.json" "$src/release/sbom/package-lock.json" "$modu
 bom=$(cd "$release" && echo kwadrat-*.cdx.json)
 # What it says of glibc on each target, and of the Windows program's
 # winpthreads.
+# shellcheck disable=SC2016 # JavaScript's template literals
 node -e '
 	const bom = JSON.parse(require("node:fs").readFileSync(process.argv[1], "utf8"));
 	const all = (components) => components.flatMap((component) => [component, ...all(component.components ?? [])]);

@@ -15,11 +15,8 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/release-test.XXXXXX")
 trap 'rm -rf "$work"; [ -z "${GNUPGHOME:-}" ] || gpgconf --kill gpg-agent' EXIT
 # Readable by the other user of the checkout below.
 chmod 755 "$work"
-
-fail() {
-	echo "release-test.sh: $*" >&2
-	exit 1
-}
+top=$PWD
+. release/common.sh
 
 # The same archives, written both ways.
 expected='deb http://mirror.example/debian bookworm main
@@ -72,10 +69,10 @@ done
 status=0
 sh release/debian-root.sh -m http://127.0.0.1:9/debian bookworm "$work/unreachable" cmake \
     >"$work/unreachable.log" 2>&1 || status=$?
-[ "$status" -eq 2 ] && grep -q '^E: Failed to fetch http://127.0.0.1:9/' "$work/unreachable.log" || {
+if [ "$status" -ne 2 ] || ! grep -q '^E: Failed to fetch http://127.0.0.1:9/' "$work/unreachable.log"; then
 	cat "$work/unreachable.log"
 	fail "debian-root.sh with a mirror it cannot reach: status $status, without apt's error"
-}
+fi
 echo "debian-root.sh: a mirror it cannot reach is named in apt's own words"
 
 # Another user's checkout, whose core.fsmonitor would leave a mark.
@@ -99,13 +96,13 @@ git -c safe.directory='*' -C "$repo" status --porcelain >/dev/null 2>&1
 rm -f "$marks/ran"
 [ "$(sh release/checkout.sh "$repo" commit)" = "$commit" ] || fail "checkout.sh tells another commit of $repo"
 [ "$(sh release/checkout.sh "$repo" changes)" = ' M file' ] || fail "checkout.sh misses the change in $repo"
-ran() {
+check_fsmonitor_not_run() {
 	[ ! -e "$marks/ran" ] || fail "checkout.sh ran core.fsmonitor of $repo (as user $(paste -sd ' ' "$marks/ran"))"
 }
-ran
+check_fsmonitor_not_run
 sh release/checkout.sh "$repo" export "$commit" "$work/exported"
 [ "$(cat "$work/exported/file")" = one ] || fail "checkout.sh exports no commit $commit"
-ran
+check_fsmonitor_not_run
 echo "checkout.sh: another user's checkout read, its core.fsmonitor never run"
 
 # A root of the machine's own sh alone: what in-root.sh's /dev holds, and a
@@ -119,11 +116,16 @@ for library in $(ldd /bin/dash | grep -o '/[^ ]*'); do
 done
 probe=kwadrat-in-root.$$
 seen=$(cd "$work" && sh "$OLDPWD/release/in-root.sh" "$tiny" sh -c '
-	echo written >"/dev/shm/$1" && echo taken >/dev/null && [ -c /dev/pts/ptmx ] || exit 1
+	echo written >"/dev/shm/$1" || exit 1
+	echo taken >/dev/null || exit 1
+	[ -c /dev/pts/ptmx ] || exit 1
 	for node in /dev/*; do echo "${node#/dev/}"; done' sh "$probe" | paste -sd ' ')
 [ "$seen" = 'fd full null ptmx pts random shm stderr stdin stdout tty urandom zero' ] ||
     fail "in-root.sh gives a root a /dev of $seen"
-[ ! -e "/dev/shm/$probe" ] || { rm -f "/dev/shm/$probe"; fail "in-root.sh lets a root write the machine's /dev/shm"; }
+if [ -e "/dev/shm/$probe" ]; then
+	rm -f "/dev/shm/$probe"
+	fail "in-root.sh lets a root write the machine's /dev/shm"
+fi
 echo "in-root.sh: a /dev of the root's own: $seen"
 
 # The record of a release, summed and signed by the publisher's key, and the
@@ -187,11 +189,14 @@ while IFS='|' read -r what options given reason; do
 	# shellcheck disable=SC2086
 	sh release/rebuild.sh -k "$work/rebuild-root" $options "$records/$given" http://127.0.0.1:9/debian \
 	    >"$work/rebuild.log" 2>&1 || status=$?
-	grep -q "$reason" "$work/rebuild.log" && [ "$status" -eq 2 ] || {
+	if ! grep -q "$reason" "$work/rebuild.log" || [ "$status" -ne 2 ]; then
 		cat "$work/rebuild.log"
 		fail "rebuild.sh on $what: status $status, without \"$reason\""
-	}
-	[ ! -e "$mark" ] || { rm -f "$mark"; fail "rebuild.sh on $what ran the record's launcher"; }
+	fi
+	if [ -e "$mark" ]; then
+		rm -f "$mark"
+		fail "rebuild.sh on $what ran the record's launcher"
+	fi
 	case $what in
 	'the signed record') ;;
 	*) [ ! -e "$work/rebuild-root" ] || fail "rebuild.sh on $what made a root" ;;

@@ -16,11 +16,8 @@
 #                                   this machine's own)
 set -eu
 cd "$(dirname "$0")/.."
-
-fail() {
-	echo "releases.sh: $*" >&2
-	exit 1
-}
+top=$PWD
+. release/common.sh
 
 keep=
 if [ "${1:-}" = -k ]; then
@@ -41,25 +38,29 @@ guide_command() {
 	    sed "s/\"[^\"]*<[^\"]*@example\.org>\"/\"$publisher\"/g"
 }
 # One target's release, its checks and its rebuild.
-released() {
+release_and_rebuild() {
 	dir=$(folder "$1")
 	rm -rf "$dir"
 	if [ "$1" = - ]; then
 		command=$(guide_command)
-		[ "$(echo "$command" | grep -cF "\"$publisher\"")" -eq 2 ] ||
-		    { echo "doc/releases.md gives no release command naming a publisher twice: $command"; return 1; }
+		if [ "$(echo "$command" | grep -cF "\"$publisher\"")" -ne 2 ]; then
+			echo "doc/releases.md gives no release command naming a publisher twice: $command"
+			return 1
+		fi
 		echo "doc/releases.md's command: $command"
 		sh -c "$command" || return 1
 	else
 		cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$1.cmake" -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF \
-		    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" &&
-		    cmake --build "$dir" --target release || return 1
+		    -DKWADRAT_MAINTAINER="$publisher" -DKWADRAT_SECURITY_CONTACT="$publisher" || return 1
+		cmake --build "$dir" --target release || return 1
 	fi
 	sh .ci/release-archive.sh "$dir" || return 1
 	/usr/bin/python3 .ci/check-buildinfo.py "$dir"/kwadrat-*.buildinfo "$dir" || return 1
 	sh .ci/release-glibc.sh "$dir"/kwadrat-*.buildinfo || return 1
 	for deb in "$dir"/kwadrat_*.deb; do
-		[ ! -f "$deb" ] || sh .ci/shlibdeps.sh "$deb" || return 1
+		if [ -f "$deb" ]; then
+			sh .ci/shlibdeps.sh "$deb" || return 1
+		fi
 	done
 	rm -rf "$dir/signed"
 	mkdir "$dir/signed"
@@ -82,7 +83,7 @@ log() {
 }
 pids=
 for toolchain; do
-	released "$toolchain" >"$(log "$toolchain")" 2>&1 &
+	release_and_rebuild "$toolchain" >"$(log "$toolchain")" 2>&1 &
 	pids="$pids $!:$toolchain"
 done
 failed=
@@ -91,7 +92,8 @@ for job in $pids; do
 	wait "${job%%:*}" || status=$?
 	echo "==== release of ${job#*:}"
 	cat "$(log "${job#*:}")"
-	[ "$status" -eq 0 ] && tail -n 1 "$(log "${job#*:}")" | grep -qx reproduced ||
-	    failed="$failed ${job#*:}"
+	if [ "$status" -ne 0 ] || ! tail -n 1 "$(log "${job#*:}")" | grep -qx reproduced; then
+		failed="$failed ${job#*:}"
+	fi
 done
 [ -z "$failed" ] || fail "not released and reproduced:$failed"

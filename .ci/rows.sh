@@ -14,7 +14,7 @@ me=ci
 export CI_STARTED=${CI_STARTED:-$(date +%s)}
 
 sh tools/doc-tables.sh --check || fail "doc/'s tables are not what release/targets, .ci/compilers and .ci/flag-sets make"
-step "shellcheck: every shell file of the checkout that is clean"
+step "shellcheck: every shell file of the checkout"
 bash .ci/shellcheck.sh
 
 # What the work tree holds beside its commit: CI adds nothing but ignored

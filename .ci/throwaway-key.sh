@@ -8,13 +8,18 @@
 #
 #   throwaway-key.sh DIR
 set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/release/common.sh"
 dir=$1
 rm -rf "$dir"
 mkdir -p "$dir/gnupg"
 chmod 700 "$dir/gnupg"
 export GNUPGHOME="$dir/gnupg"
-gpg --batch --passphrase '' --quick-gen-key 'kwadrat CI throwaway <ci@kwadrat.invalid>' ed25519 sign 1d \
-    2>"$dir/key.log" || { cat "$dir/key.log" >&2; echo "throwaway-key.sh: gpg makes no key" >&2; exit 1; }
+if ! gpg --batch --passphrase '' --quick-gen-key 'kwadrat CI throwaway <ci@kwadrat.invalid>' ed25519 sign 1d \
+    2>"$dir/key.log"; then
+	cat "$dir/key.log" >&2
+	fail "gpg makes no key"
+fi
 key=$(gpg --batch --with-colons --list-secret-keys 2>>"$dir/key.log" | awk -F: '$1 == "fpr" { print $10; exit }')
 gpg --batch --export "$key" >"$dir/key.gpg"
 gpg --batch --armor --export "$key" >"$dir/key.asc"

@@ -18,7 +18,10 @@ cc -O2 -ffp-contract=off -o "$build/reference" bench/reference.c -lm
 instructions() {
 	count=$(printf '%s\n' "$2" | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
 	    sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
-	[ -n "$count" ] || { echo "bench/run.sh: callgrind counted no instructions of $1" >&2; exit 1; }
+	if [ -z "$count" ]; then
+		echo "bench/run.sh: callgrind counted no instructions of $1" >&2
+		exit 1
+	fi
 	echo "$count"
 }
 

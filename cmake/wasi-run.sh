@@ -11,6 +11,7 @@
 # so npm/wasi-run.mjs is told which are, as this shell sees them: the
 # standard streams closed (0,1,2, and so on), and the signals ignored
 # (Linux's SigIgn mask, or none where there is no /proc).
+set -eu
 closed=
 (exec 3<&0) 2>/dev/null || closed=${closed}0,
 (exec 3>&1) 2>/dev/null || closed=${closed}1,
@@ -19,7 +20,9 @@ closed=
 ignored=
 if [ -r /proc/$$/status ]; then
 	while read -r field value; do
-		[ "$field" = SigIgn: ] && ignored=$value
+		if [ "$field" = SigIgn: ]; then
+			ignored=$value
+		fi
 	done </proc/$$/status
 fi
 exec node --no-warnings "$(dirname "$0")/../npm/wasi-run.mjs" ${closed:+"--closed=$closed"} \

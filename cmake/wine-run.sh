@@ -28,10 +28,10 @@ export WINEDEBUG="${WINEDEBUG--all}"
 # wineboot's as much as the program's, fails to map its shared data; so no
 # start here is randomised.
 mkdir -p "$WINEPREFIX" || exit 2
-flock -o "$WINEPREFIX/.runner-lock" setarch -R sh -c 'wineserver -p60; wineboot' \
-    </dev/null >/dev/null 2>&1 || {
+if ! flock -o "$WINEPREFIX/.runner-lock" setarch -R sh -c 'wineserver -p60; wineboot' \
+    </dev/null >/dev/null 2>&1; then
 	echo "wine-run.sh: wine would not start in $WINEPREFIX" >&2
 	exit 2
-}
+fi
 
 exec setarch -R wine "$@"

@@ -19,7 +19,7 @@
 # buildinfo.sh; this one starts the list.  What it shares with deb.sh is in
 # artifact.sh.
 set -eu
-src=$1 build=$2 script=archive.sh
+src=$1 build=$2
 . "$src/release/artifact.sh"
 
 rm -rf "$stage"
@@ -63,4 +63,4 @@ zip)
 *)
 	fail "unknown format $FORMAT" ;;
 esac
-made "$NAME.$FORMAT"
+record_made "$NAME.$FORMAT"

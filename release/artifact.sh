@@ -1,14 +1,10 @@
 # shellcheck shell=sh disable=SC2154
 # What archive.sh and deb.sh share, read by both (. artifact.sh) after they
-# set src, build and script (their own name, for messages): the same bytes
-# whatever the folder, clock, umask, time zone or locale.
+# set src and build: the same bytes whatever the folder, clock, umask, time
+# zone or locale.
 export LC_ALL=C TZ=UTC
 umask 022
-
-fail() {
-	echo "$script: $*" >&2
-	exit 1
-}
+. "$src/release/common.sh"
 
 # Every time stored: SOURCE_DATE_EPOCH, else the time of the source's commit.
 epoch=$(sh "$src/release/checkout.sh" "$src" release-time)
@@ -23,7 +19,7 @@ settle() {
 
 # An artifact made in the build folder: listed for buildinfo.sh, its sum
 # beside it.
-made() {
+record_made() {
 	echo "$1" >>"$stage/made"
 	(cd "$build" && sha256sum "$1" >"$1.sha256")
 	echo "$build/$1: $(wc -c <"$build/$1") bytes, sha256 $(cut -d ' ' -f 1 "$build/$1.sha256")"

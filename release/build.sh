@@ -17,11 +17,8 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$1 repository=$2 commit=$3 epoch=$4 work=$5
 shift 5
-
-fail() {
-	echo "build.sh: $*" >&2
-	exit 1
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 
 rm -rf "$work"
 mkdir -p "$work/src" "$work/home" "$work/tmp" "$work/npm"
@@ -29,8 +26,8 @@ sh "$here/checkout.sh" "$repository" export "$commit" "$work/src" ||
     fail "$repository has no commit $commit"
 # A command in the root, as its user, in WORK: OPTIONS for in-root.sh, then
 # the command and its environment.
-#   in_root OPTIONS COMMAND...
-in_root() {
+#   in_build_root OPTIONS COMMAND...
+in_build_root() {
 	options=$1
 	shift
 	# shellcheck disable=SC2086
@@ -61,16 +58,24 @@ if [ -n "$lockfiles" ] && [ -x "$root/usr/bin/npm" ]; then
 	# trusts the authorities in-root.sh hands in.
 	registry=$(npm config get registry 2>/dev/null) || registry=
 	# shellcheck disable=SC2086
-	in_root -u ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt \
-	    sh -c 'cd fetch && exec sh npm-fetch.sh "$@"' fetch $folders >"$work/fetch.log" 2>&1 ||
-	    { cat "$work/fetch.log" >&2; fail "the npm packages of the commit's lockfiles cannot be fetched"; }
+	if ! in_build_root -u ${registry:+"npm_config_registry=$registry"} npm_config_cafile=/etc/ssl/certs/ca-certificates.crt \
+	    sh -c 'cd fetch && exec sh npm-fetch.sh "$@"' fetch $folders >"$work/fetch.log" 2>&1; then
+		cat "$work/fetch.log" >&2
+		fail "the npm packages of the commit's lockfiles cannot be fetched"
+	fi
 	rm -rf "$work/fetch"
 fi
 
 # The tree written has no git: KWADRAT_COMMIT tells the notices its commit.
 build() {
-	in_root '-u -n' npm_config_offline=true SOURCE_DATE_EPOCH="$epoch" KWADRAT_COMMIT="$commit" "$@"
+	in_build_root '-u -n' npm_config_offline=true SOURCE_DATE_EPOCH="$epoch" KWADRAT_COMMIT="$commit" "$@"
 }
-{ build cmake -S src -B src/build-release "$@" -DKWADRAT_RELEASE=ON -DKWADRAT_TESTS=OFF &&
-    build cmake --build src/build-release --target artifacts; } >"$work/build.log" 2>&1 ||
-    { cat "$work/build.log" >&2; fail "the release's artifacts cannot be made in $root"; }
+# The artifacts, configured with the CMAKE_OPTIONs.
+make_artifacts() {
+	build cmake -S src -B src/build-release "$@" -DKWADRAT_RELEASE=ON -DKWADRAT_TESTS=OFF || return
+	build cmake --build src/build-release --target artifacts
+}
+if ! make_artifacts "$@" >"$work/build.log" 2>&1; then
+	cat "$work/build.log" >&2
+	fail "the release's artifacts cannot be made in $root"
+fi

@@ -35,32 +35,19 @@
 # a one-line field a string, a multi-line one an array of its lines.
 set -eu
 export LC_ALL=C TZ=UTC
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 
-fail() {
-	echo "buildinfo.sh: $*" >&2
-	exit 1
-}
-
-# Each field of the record on standard input, as the name, a tab, and the
-# value, then each line of it on its own: "NAME<tab>VALUE" and " LINE".
-# What is no field's (a line before the first) stops it.
+# Each field of the record on standard input (see buildinfo-fields.awk).
 read_fields() {
-	awk '
-		/^[A-Za-z0-9][A-Za-z0-9-]*:/ {
-			name = substr($0, 1, index($0, ":") - 1)
-			value = substr($0, index($0, ":") + 1)
-			sub(/^[ \t]+/, "", value)
-			sub(/[ \t]+$/, "", value)
-			print name "\t" value
-			next
-		}
-		/^[ \t]/ && name != "" { line = $0; sub(/^[ \t]+/, "", line); sub(/[ \t]+$/, "", line); print " " line; next }
-		/^$/ { next }
-		{ print "not a field: " $0 >"/dev/stderr"; exit 1 }'
+	awk -f "$here/buildinfo-fields.awk"
 }
 case ${1:-} in
 field | lines | linked | json)
-	[ $# -ge 2 ] && [ -f "$2" ] || fail "usage: buildinfo.sh $1 BUILDINFO ..."
+	if [ $# -lt 2 ] || [ ! -f "$2" ]; then
+		fail "usage: buildinfo.sh $1 BUILDINFO ..."
+	fi
 	fields=$(read_fields <"$2") || fail "$2 is no buildinfo"
 	case $1 in
 	field)
@@ -71,49 +58,9 @@ field | lines | linked | json)
 		printf '%s\n' "$fields" | awk -F '\t' -v name="$3" '/^[^ ]/ { inside = $1 == name; next }
 			inside { print substr($0, 2) }' ;;
 	linked)
-		printf '%s\n' "$fields" | awk -F '\t' -v artifact="$3" '/^[^ ]/ { inside = $1 == "Linked-Packages"; next }
-			inside && index($0, " " artifact ":") == 1 {
-				list = substr($0, length(artifact) + 3)
-				n = split(list, packages, ", ")
-				for (i = 1; i <= n; i++)
-					if (packages[i] ~ /[^ ]/)
-						print packages[i]
-			}' | sed 's/^ *//' ;;
+		printf '%s\n' "$fields" | awk -F '\t' -v artifact="$3" -f "$here/buildinfo-linked.awk" | sed 's/^ *//' ;;
 	json)
-		printf '%s\n' "$fields" | awk -F '\t' '
-			function quoted(text) {
-				gsub(/\\/, "&&", text)
-				gsub(/"/, "\\\"", text)
-				gsub(/\t/, "\\t", text)
-				return "\"" text "\""
-			}
-			function flush() {
-				if (name == "")
-					return
-				printf "%s%s: ", (printed++ ? ",\n " : "{"), quoted(name)
-				if (!multi)
-					printf "%s", quoted(value)
-				else {
-					printf "["
-					for (i = 1; i <= count; i++)
-						printf "%s%s", (i > 1 ? ", " : ""), quoted(lines[i])
-					printf "]"
-				}
-			}
-			/^[^ ]/ {
-				flush()
-				name = $1
-				value = substr($0, index($0, "\t") + 1)
-				count = multi = 0
-				if (value != "")
-					lines[++count] = value
-				next
-			}
-			{
-				multi = 1
-				lines[++count] = substr($0, 2)
-			}
-			END { flush(); print (printed ? "}" : "{}") }' ;;
+		printf '%s\n' "$fields" | awk -F '\t' -f "$here/buildinfo-json.awk" ;;
 	esac
 	exit ;;
 write) shift ;;
@@ -121,17 +68,17 @@ write) shift ;;
 esac
 root=$1 build=$2 commit=$3 epoch=$4 out=$5
 manifest=$build/release-manifest
-listed() {
+manifest_value() {
 	sed -n "s/^$1 //p" "$manifest"
 }
-in_root() {
+in_release_root() {
 	chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "$@"
 }
 
-native=$(in_root dpkg --print-architecture)
+native=$(in_release_root dpkg --print-architecture)
 {
 	cat "$build/release-stage/made"
-	listed artifact | sed "s|^$build/||"
+	manifest_value artifact | sed "s|^$build/||"
 } | sed '/^$/d' >"$build/release-stage/all-made"
 while IFS= read -r file; do
 	cp "$build/$file" "$out/$file"
@@ -141,7 +88,7 @@ done <"$build/release-stage/all-made"
 # Every package of the root, one of another architecture by its name and
 # architecture, as dpkg-genbuildinfo has them.
 # shellcheck disable=SC2016
-in_root dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Version}\n' |
+in_release_root dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Version}\n' |
     awk -v native="$native" '$1 == "installed" {
 	sub(":(" native "|all)$", "", $2)
 	printf " %s (= %s),\n", $2, $3
@@ -149,13 +96,13 @@ in_root dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Versi
 [ -s "$build/release-stage/installed" ] || fail "no package installed in $root"
 
 # The packages of the files one program's link read (see linked-packages.sh).
-linked() {
-	sh "$(dirname "$0")/linked-packages.sh" "$1" "$(dirname "$build")" \
+linked_packages() {
+	sh "$here/linked-packages.sh" "$1" "$(dirname "$build")" \
 	    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C >"$build/release-stage/linked" ||
 	    fail "the packages of $1 are not known"
 	awk '{ printf "%s%s:%s (= %s)", (NR > 1 ? ", " : ""), $1, $5, $2 }' "$build/release-stage/linked"
 }
-static=$(linked "$build/kwadrat.linked")
+static=$(linked_packages "$build/kwadrat.linked")
 # The Debian package's program is dynamic: the packages of what it loads,
 # which the root's own readelf tells of a copy in the root.
 binary=
@@ -164,7 +111,7 @@ if grep -q '\.deb$' "$build/release-stage/all-made"; then
 	binary=kwadrat
 	readelf=$(sed -n 's/^CMAKE_READELF:FILEPATH=//p' "$build/CMakeCache.txt")
 	cp "$build/dynamic/kwadrat" "$root/tmp/kwadrat-loaded"
-	sh "$(dirname "$0")/linked-packages.sh" -l /tmp/kwadrat-loaded "$(listed architecture)" "${readelf:-readelf}" \
+	sh "$here/linked-packages.sh" -l /tmp/kwadrat-loaded "$(manifest_value architecture)" "${readelf:-readelf}" \
 	    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C >"$build/release-stage/loaded" ||
 	    fail "the packages the Debian package's program loads are not known"
 	rm -f "$root/tmp/kwadrat-loaded"
@@ -177,7 +124,7 @@ fi
 # shellcheck disable=SC2016
 sources=$(cat "$build/release-stage/linked" "$build/release-stage/loaded" 2>/dev/null | sort -u |
     while read -r package version source source_version arch; do
-	used=$(in_root dpkg-query -W -f='${Built-Using}' "$package:$arch") || fail "no $package:$arch in $root"
+	used=$(in_release_root dpkg-query -W -f='${Built-Using}' "$package:$arch") || fail "no $package:$arch in $root"
 	echo " $package:$arch (= $version): $source (= $source_version)${used:+; Built-Using: $used}"
 done) || exit 1
 
@@ -186,52 +133,56 @@ done) || exit 1
 # here), else the one they are built on: Windows and WASI programs are of
 # no Debian architecture, and "all" is for files of any.  The GNU triple is
 # in Target.
-architecture=$(listed architecture)
+architecture=$(manifest_value architecture)
 [ -n "$architecture" ] ||
-    architecture=$(in_root dpkg-architecture -t "$(listed target)" -q DEB_HOST_ARCH 2>/dev/null) ||
+    architecture=$(in_release_root dpkg-architecture -t "$(manifest_value target)" -q DEB_HOST_ARCH 2>/dev/null) ||
     architecture=$native
 # What dpkg-genbuildinfo would say taints the root's builds, by dpkg's own
 # hook (a merged /usr, files in /usr/local).
 # shellcheck disable=SC2016
-tainted=$(in_root perl -MDpkg::Vendor=run_vendor_hook -e 'print "$_\n" foreach run_vendor_hook("build-tainted-by")') ||
+tainted=$(in_release_root perl -MDpkg::Vendor=run_vendor_hook -e 'print "$_\n" foreach run_vendor_hook("build-tainted-by")') ||
     fail "dpkg's vendor hook tells nothing of what taints $root"
 sums() {
 	while IFS= read -r file; do
 		echo " $("$1" <"$out/$file" | cut -d ' ' -f 1) $(wc -c <"$out/$file") $file"
 	done <"$build/release-stage/all-made"
 }
-os() {
+os_release_value() {
+	# shellcheck source=/dev/null # the root's own
 	(. "$root/etc/os-release" && eval "echo \${$1:-unknown}")
 }
-info=$out/kwadrat-$(listed version)-$(listed target).buildinfo
+info=$out/kwadrat-$(manifest_value version)-$(manifest_value target).buildinfo
 {
 	echo 'Format: 1.0'
 	echo 'Source: kwadrat'
 	[ -z "$binary" ] || echo "Binary: $binary"
 	echo "Architecture: $architecture"
-	echo "Version: $(listed version)"
+	echo "Version: $(manifest_value version)"
 	echo 'Checksums-Md5:'
 	sums md5sum
 	echo 'Checksums-Sha1:'
 	sums sha1sum
 	echo 'Checksums-Sha256:'
 	sums sha256sum
-	echo "Build-Origin: $(os NAME | cut -d ' ' -f 1)"
+	echo "Build-Origin: $(os_release_value NAME | cut -d ' ' -f 1)"
 	echo "Build-Architecture: $native"
 	echo "Build-Date: $(date -R)"
-	[ -z "$tainted" ] || { echo 'Build-Tainted-By:'; echo "$tainted" | sed 's/^/ /'; }
+	if [ -n "$tainted" ]; then
+		echo 'Build-Tainted-By:'
+		echo "$tainted" | sed 's/^/ /'
+	fi
 	echo 'Installed-Build-Depends:'
 	cat "$build/release-stage/installed"
 	echo 'Environment:'
 	echo ' LC_ALL="C"'
 	echo " SOURCE_DATE_EPOCH=\"$epoch\""
-	echo "Target: $(listed target)"
-	echo "Build-Suite: $(os VERSION_CODENAME)"
+	echo "Target: $(manifest_value target)"
+	echo "Build-Suite: $(os_release_value VERSION_CODENAME)"
 	echo "Git-Commit: $commit"
-	echo "Maintainer: $(listed maintainer)"
-	echo "Security-Contact: $(listed security-contact)"
+	echo "Maintainer: $(manifest_value maintainer)"
+	echo "Security-Contact: $(manifest_value security-contact)"
 	echo 'CMake-Options:'
-	listed option | sed 's/^/ /'
+	manifest_value option | sed 's/^/ /'
 	echo 'Linked-Sources:'
 	echo "$sources"
 	echo 'Linked-Packages:'

@@ -37,12 +37,17 @@ in_git() {
 		    env HOME=/ XDG_CONFIG_HOME=/nonexistent git -c core.fsmonitor=false -C "$src" "$@"
 	fi
 }
-top=$(in_git rev-parse --show-toplevel 2>/dev/null) &&
-    [ "$(cd "$top" && pwd -P)" = "$(cd "$src" && pwd -P)" ] || {
-	[ "$2" != release-time ] ||
-	    echo "$src is no git checkout of its own: set SOURCE_DATE_EPOCH to the release's time" >&2
-	exit 1
+# Whether SOURCE_DIR is the top of a checkout.
+is_checkout_top() {
+	top=$(in_git rev-parse --show-toplevel 2>/dev/null) || return
+	[ "$(cd "$top" && pwd -P)" = "$(cd "$src" && pwd -P)" ]
 }
+if ! is_checkout_top; then
+	if [ "$2" = release-time ]; then
+		echo "$src is no git checkout of its own: set SOURCE_DATE_EPOCH to the release's time" >&2
+	fi
+	exit 1
+fi
 case $2 in
 release-time) in_git log -1 --format=%ct ;;
 commit) in_git rev-parse HEAD ;;

@@ -3,13 +3,17 @@
 #
 #   top=CHECKOUT; . "$top/release/common.sh"
 #
-# with top the checkout's top folder.  A script's messages name it by me,
-# its own file's name unless it sets another.
+# with top the checkout's top folder (in_root needs it), or by a script of
+# release/ from its own folder, which every tree it runs from holds: a
+# checkout, a release's source, the commit a release's root builds.  A
+# script's messages name it by me, its own file's name unless it sets
+# another.
 
-# Says what went wrong, and stops.
+# Says what went wrong, and stops: with status 1, or fail_status where the
+# script gives 1 another meaning.
 fail() {
 	printf '%s: %s\n' "${me:-${0##*/}}" "$*" >&2
-	exit 1
+	exit "${fail_status:-1}"
 }
 
 # Runs COMMAND in the Debian root DIR, in this folder (see in-root.sh).

@@ -22,7 +22,7 @@
 # a -cross toolchain), Depends is made from what readelf finds the program
 # loads, as dpkg-shlibdeps would make it, and said to be.
 set -eu
-src=$1 build=$2 script=deb.sh
+src=$1 build=$2
 . "$src/release/artifact.sh"
 
 deb=kwadrat_${VERSION}_$DEB_ARCH.deb
@@ -44,38 +44,8 @@ gzip -9n <"$build/kwadrat.1" >"$root/usr/share/man/man1/kwadrat.1.gz"
 	sed -n '/^Permission/,$p' "$src/LICENSE" | sed 's/^$/./; s/^/ /'
 } >"$doc/copyright"
 
-# CHANGELOG.md's sections as Debian changelog entries, dated at noon UTC
-# of the day each names; a section of changes not yet released (## Unreleased)
-# has no version nor day to give, and is left out.
-awk -v maintainer="$MAINTAINER" '
-	function close_entry() {
-		if (version != "") {
-			command = "date -u -R -d \"" day " 12:00\""
-			command | getline stamp
-			close(command)
-			printf "\n -- %s  %s\n", maintainer, stamp
-		}
-	}
-	/^## Unreleased/ {
-		close_entry()
-		version = ""
-		next
-	}
-	/^## / {
-		close_entry()
-		if (printed)
-			print ""
-		version = $2
-		day = $3
-		gsub(/[()]/, "", day)
-		printf "kwadrat (%s) unstable; urgency=medium\n\n", version
-		printed = 1
-		next
-	}
-	version == "" { next }
-	/^- / { print "  * " substr($0, 3); next }
-	/^  / { print "  " $0; next }
-	END { close_entry() }' "$src/CHANGELOG.md" | gzip -9n >"$doc/changelog.gz"
+# CHANGELOG.md as the Debian changelog.
+awk -v maintainer="$MAINTAINER" -f "$src/release/changelog.awk" "$src/CHANGELOG.md" | gzip -9n >"$doc/changelog.gz"
 
 # Depends from what the program loads, where dpkg-shlibdeps cannot tell:
 # glibc and GCC's run-time library (which 32-bit ARM's unwinding takes),
@@ -87,7 +57,7 @@ newest() {
 	"$READELF" -V "$program" | sed -n "s/.*Name: $1_\([0-9.]*\) .*/\1/p" |
 	    sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1
 }
-loaded() {
+loaded_depends() {
 	depends=
 	for lib in $("$READELF" -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
 		case $lib in
@@ -95,8 +65,8 @@ loaded() {
 		libstdc++.so.6) package=libstdc++6 ;;
 		libgcc_s.so.1)
 			package=libgcc-s1
-			version=$(newest GCC)
-			[ -z "$version" ] || package="$package (>= $version)" ;;
+			gcc_version=$(newest GCC)
+			[ -z "$gcc_version" ] || package="$package (>= $gcc_version)" ;;
 		*) fail "no Debian package known to hold $lib, which kwadrat loads" ;;
 		esac
 		case ", $depends, " in *", $package, "*) ;; *) depends=${depends:+$depends, }$package ;; esac
@@ -134,7 +104,7 @@ if dpkg-query -W -f='${db:Status-Status}\n' "libc6:$DEB_ARCH" 2>/dev/null | grep
 	    { cat "$stage/shlibdeps.log" >&2; fail "dpkg-shlibdeps cannot tell what $program depends on"; }
 else
 	echo "deb.sh: no libc6:$DEB_ARCH installed for dpkg-shlibdeps to read: Depends from what $READELF finds $program loads"
-	loaded >"$debian/substvars"
+	loaded_depends >"$debian/substvars"
 fi
 grep -q '^shlibs:Depends=.' "$debian/substvars" ||
     fail "no library is found that $program loads: a dynamic program loads glibc"
@@ -147,4 +117,4 @@ settle "$root"
 settle "$root/DEBIAN"
 rm -f "$build/$deb"
 dpkg-deb --root-owner-group --threads-max=1 -Zxz --build "$root" "$build/$deb" >/dev/null
-made "$deb"
+record_made "$deb"

@@ -31,11 +31,9 @@
 set -eu
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
-
-fail() {
-	echo "debian-root.sh: $*" >&2
-	exit 2
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
+fail_status=2
 
 usage="usage: debian-root.sh [-p] [-a ARCH,...] [-m MIRROR]... SUITE DIR PACKAGE...
        debian-root.sh -n [-s SYSTEM] [-p] [-m MIRROR]... SUITE"
@@ -51,7 +49,12 @@ while getopts a:m:nps: option; do
 	esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] && { [ -n "$sources_only" ] || [ $# -ge 2 ]; } || fail "$usage"
+if [ $# -lt 1 ]; then
+	fail "$usage"
+fi
+if [ -z "$sources_only" ] && [ $# -lt 2 ]; then
+	fail "$usage"
+fi
 suite=$1 dir=${2:-}
 shift $(($# < 2 ? $# : 2))
 packages=$(echo "$@" | tr -s ', ' '\n' | sed '/^$/d' | sort -u)
@@ -64,6 +67,7 @@ arches=$( (echo "$arches" | tr , '\n'; echo "$packages" | sed -n 's/^[^:=]*:\([^
 machine_mirrors() {
 	release=$system/etc/os-release
 	[ -f "$release" ] || release=$system/usr/lib/os-release
+	# shellcheck source=/dev/null # the machine's own
 	codename=$(. "$release" && echo "${VERSION_CODENAME:-}")
 	{
 	for file in "$system"/etc/apt/sources.list "$system"/etc/apt/sources.list.d/*.list; do
@@ -72,25 +76,7 @@ machine_mirrors() {
 	done
 	for file in "$system"/etc/apt/sources.list.d/*.sources; do
 		[ -f "$file" ] || continue
-		awk '
-			function flush() {
-				if (types ~ /(^| )deb( |$)/ && enabled != "no") {
-					n = split(uris, u, " ")
-					m = split(suites, s, " ")
-					for (i = 1; i <= n; i++)
-						for (j = 1; j <= m; j++)
-							print u[i], s[j]
-				}
-				types = uris = suites = enabled = ""
-			}
-			/^#/ { next }
-			/^[ \t]*$/ { flush(); next }
-			{ value = $0; sub(/^[^:]*:[ \t]*/, "", value) }
-			/^Types:/ { types = value }
-			/^URIs:/ { uris = value }
-			/^Suites:/ { suites = value }
-			/^Enabled:/ { enabled = tolower(value) }
-			END { flush() }' "$file"
+		awk -f "$here/deb822-sources.awk" "$file"
 	done
 	} | awk -v codename="$codename" '
 		$2 == codename || $2 == codename "-updates" { print "archive", $1 }
@@ -121,7 +107,7 @@ case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 
 marker=$dir/.debian-root
 request=$(printf 'suite %s\narchitectures %s\n%s\n%s\n' "$suite" "$arches" "$sources" "$packages")
-status() {
+dpkg_status_sum() {
 	sha256sum "$dir/var/lib/dpkg/status" | cut -d ' ' -f 1
 }
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/debian-root.XXXXXX")
@@ -133,14 +119,13 @@ in_dir() {
 # Whether the root in DIR is the one the mirrors would make now of the
 # PACKAGEs: apt, told what they serve today, would neither install nor
 # upgrade a package there.
-#   current [PACKAGE...]
+#   is_current [PACKAGE...]
 # A root kept from before is taken only so, as the mirrors move on.
-current() {
-	# shellcheck disable=SC2086
-	in_dir apt-get update -q >"$work/current.log" 2>&1 &&
-	    in_dir apt-get install -s -q --no-install-recommends "$@" >>"$work/current.log" 2>&1 &&
-	    in_dir apt-get dist-upgrade -s -q >>"$work/current.log" 2>&1 &&
-	    ! grep -q '^Inst ' "$work/current.log"
+is_current() {
+	in_dir apt-get update -q >"$work/current.log" 2>&1 || return
+	in_dir apt-get install -s -q --no-install-recommends "$@" >>"$work/current.log" 2>&1 || return
+	in_dir apt-get dist-upgrade -s -q >>"$work/current.log" 2>&1 || return
+	! grep -q '^Inst ' "$work/current.log"
 }
 # The markers of the roots this project's earlier scripts made.
 if [ ! -f "$marker" ] && { [ -f "$dir/.complete" ] || [ -f "$dir/.rebuild" ]; }; then
@@ -148,8 +133,9 @@ if [ ! -f "$marker" ] && { [ -f "$dir/.complete" ] || [ -f "$dir/.rebuild" ]; };
 fi
 if [ -f "$marker" ]; then
 	# Its packages as made, and their files as they hold them.
-	if [ "$(sed '$d' "$marker")" = "$request" ] && [ "$(tail -n 1 "$marker")" = "status $(status)" ] &&
-	    [ -z "$(chroot "$dir" dpkg --verify 2>&1)" ] && current $packages; then
+	# shellcheck disable=SC2086 # a package a word
+	if [ "$(sed '$d' "$marker")" = "$request" ] && [ "$(tail -n 1 "$marker")" = "status $(dpkg_status_sum)" ] &&
+	    [ -z "$(chroot "$dir" dpkg --verify 2>&1)" ] && is_current $packages; then
 		exit 0
 	fi
 	echo "debian-root.sh: $dir was made for another request, changed since, or the mirrors moved on: making it anew"
@@ -162,7 +148,7 @@ fi
 mkdir -p "$dir"
 
 # A failed root leaves the folder as it was given: empty.
-emptied() {
+empty_dir() {
 	find "$dir" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 }
 # Held versions are pinned before the essential packages are chosen.
@@ -179,82 +165,99 @@ command -v mmdebstrap >/dev/null || fail "mmdebstrap makes the roots: apt-get in
 bootstrap() {
 	# A root lives for a run: dpkg need not sync each file it unpacks, for a
 	# machine that may crash midway (half the time of an install).
-	echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$3" \
+	if echo "$sources" | mmdebstrap --verbose --variant=apt --architectures="$3" \
 	    --aptopt='Acquire::Check-Valid-Until "false"' --aptopt='Acquire::Retries "3"' \
 	    --dpkgopt=force-unsafe-io \
 	    --setup-hook="mkdir -p \"\$1/etc/apt/preferences.d\" && cp '$2' \"\$1/etc/apt/preferences.d/held\"" \
-	    "$suite" "$1" - >"$work/log" 2>&1 || {
-		grep -E '^(E|W|Err):|^E: |^mmdebstrap: error' "$work/log" >&2 || tail -n 25 "$work/log" >&2
-		return 1
-	}
+	    "$suite" "$1" - >"$work/log" 2>&1; then
+		return 0
+	fi
+	grep -E '^(E|W|Err):|^E: |^mmdebstrap: error' "$work/log" >&2 || tail -n 25 "$work/log" >&2
+	return 1
 }
 held=$(echo "$packages" | grep '=' | sort)
 # The root's packages as NAME=VERSION, or NAME:ARCH=VERSION for another
 # architecture's.
-installed() {
-	# shellcheck disable=SC2016
+list_installed() {
+	# shellcheck disable=SC2016 # dpkg-query's format, not the shell's
 	chroot "$dir" dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture}=${Version}\n' |
 	    awk '$1 == "installed" { print $2 }' | sed "s/:\(all\|${arches%%,*}\)=/=/" | sort
 }
 # Whether the root holds a package named held at another version.
 holds_other_versions() {
 	echo "$held" >"$work/held"
-	installed | awk -F = 'NR == FNR { held[$0]; name[$1]; next }
+	list_installed | awk -F = 'NR == FNR { held[$0]; name[$1]; next }
 		$1 in name && !($0 in held) { other = 1 } END { exit !other }' "$work/held" -
 }
-# The root from the mirrors: its suite's bootstrap, then the packages.
-made_anew() {
-	# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite for its own
-	# architecture is made once and kept there for every root of the same
-	# sources, the others' added as mmdebstrap adds them, where it holds no
-	# package at another version than a root holds it.
+# The bootstrap KWADRAT_ROOT_CACHE keeps unpacked in DIR, made first where
+# there is none kept, or with anew.
+#   unpack_bootstrap [anew]
+unpack_bootstrap() {
+	(
+		flock 9
+		if [ -n "${1:-}" ] || [ ! -f "$base" ]; then
+			bootstrap "$base.new.tar" "$work/none" "$native" || exit
+			mv "$base.new.tar" "$base"
+		fi
+	) 9>"$base.lock" || return
+	tar -C "$dir" -xf "$base"
+}
+# With KWADRAT_ROOT_CACHE, a folder, the bootstrap of a suite for its own
+# architecture is made once and kept there for every root of the same
+# sources, the others' added as mmdebstrap adds them, where it holds no
+# package at another version than a root holds it.
+bootstrap_from_cache() {
+	mkdir -p "$KWADRAT_ROOT_CACHE" || return
+	: >"$work/none" || return
+	base=$KWADRAT_ROOT_CACHE/$suite-$native-$(echo "$sources" | sha256sum | cut -c 1-16).tar
+	unpack_bootstrap || return
+	if ! is_current; then
+		echo "debian-root.sh: the mirrors moved on since the $suite bootstrap in $KWADRAT_ROOT_CACHE: making it anew"
+		empty_dir
+		unpack_bootstrap anew || return
+	fi
+	cp "$work/preferences" "$dir/etc/apt/preferences.d/held" || return
+	for arch in $(echo "${arches#"$native"}" | tr , ' '); do
+		chroot "$dir" dpkg --add-architecture "$arch" || return
+	done
+	if [ -n "$held" ] && holds_other_versions; then
+		empty_dir
+		bootstrap "$dir" "$work/preferences" "$arches"
+	fi
+}
+# The root's bootstrap, from the cache or the mirrors.
+bootstrap_root() {
 	native=${arches%%,*}
 	if [ -n "${KWADRAT_ROOT_CACHE:-}" ]; then
-		mkdir -p "$KWADRAT_ROOT_CACHE"
-		: >"$work/none"
-		base=$KWADRAT_ROOT_CACHE/$suite-$native-$(echo "$sources" | sha256sum | cut -c 1-16).tar
-		# The bootstrap unpacked in DIR, made first where there is none
-		# kept, or with anew.
-		unpacked() {
-			(
-				flock 9
-				[ -z "${1:-}" ] && [ -f "$base" ] ||
-				    { bootstrap "$base.new.tar" "$work/none" "$native" && mv "$base.new.tar" "$base"; }
-			) 9>"$base.lock" && tar -C "$dir" -xf "$base"
-		}
-		unpacked &&
-		    if ! current; then
-			echo "debian-root.sh: the mirrors moved on since the $suite bootstrap in $KWADRAT_ROOT_CACHE: making it anew"
-			emptied
-			unpacked anew
-		    fi &&
-		    cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
-		    chroot "$dir" sh -c 'for arch; do dpkg --add-architecture "$arch" || exit; done' sh \
-			$(echo "${arches#"$native"}" | tr , ' ') &&
-		    if [ -n "$held" ] && holds_other_versions; then
-			emptied
-			bootstrap "$dir" "$work/preferences" "$arches"
-		    fi
+		bootstrap_from_cache
 	else
 		bootstrap "$dir" "$work/preferences" "$arches"
-	fi || {
+	fi
+}
+# The packages, installed in the bootstrap.
+install_packages() {
+	in_dir apt-get update -q || return
+	# shellcheck disable=SC2086 # a package a word
+	in_dir apt-get install -y -q --no-install-recommends --allow-downgrades $packages
+}
+# The root from the mirrors: its suite's bootstrap, then the packages.
+make_anew() {
+	if ! bootstrap_root; then
 		rm -f "${base:-}.new.tar"
-		emptied
+		empty_dir
 		fail "mmdebstrap cannot make the $suite root from: $(echo "$sources" | paste -sd ';')"
-	}
-	# shellcheck disable=SC2086
-	if ! { in_dir apt-get update -q && in_dir apt-get install -y -q --no-install-recommends --allow-downgrades $packages; } \
-	    >"$work/log" 2>&1; then
+	fi
+	if ! install_packages >"$work/log" 2>&1; then
 		missing=$(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found$/no mirror has \2 \1/p" "$work/log" | sort -u)
 		if [ -n "$missing" ]; then
 			echo "$missing"
-			emptied
+			empty_dir
 			echo "debian-root.sh: the mirrors do not have these versions" >&2
 			exit 3
 		fi
 		# What apt says of the packages it cannot install together.
 		grep -E '^ +[^ ]+ : |^ {10,}[^ ]|^E: ' "$work/log" >&2 || tail -n 25 "$work/log" >&2
-		emptied
+		empty_dir
 		fail "apt cannot make the $suite root of these packages from: $(echo "$sources" | paste -sd ';')"
 	fi
 }
@@ -264,6 +267,18 @@ made_anew() {
 kept_root() {
 	printf '%s\n%s\n%s\n%s\n' "$suite" "$arches" "$sources" "$1" | sha256sum | cut -c 1-16
 }
+# The root kept in the cache, unpacked in DIR: whether it holds just the
+# packages asked for.
+unpack_kept_root() {
+	tar --numeric-owner -C "$dir" -xf "$kept" || return
+	cp "$work/preferences" "$dir/etc/apt/preferences.d/held" || return
+	[ "$(list_installed)" = "$packages" ]
+}
+# The root in DIR, kept in the cache.
+keep_root() {
+	tar --numeric-owner -C "$dir" -cf "$kept.new" . || return
+	mv "$kept.new" "$kept"
+}
 # Where every package comes at a version, and the cache holds the root of
 # just those (the one a release was made in, for its rebuild), that root is
 # what apt would make: it is taken from there.  One that apt chose versions
@@ -272,20 +287,24 @@ kept=
 [ -z "${KWADRAT_ROOT_CACHE:-}" ] || kept=$KWADRAT_ROOT_CACHE/root-$(kept_root "$packages").tar
 if [ -n "$kept" ] && [ "$held" = "$packages" ] && [ -f "$kept" ]; then
 	echo "debian-root.sh: the root of these packages, as made earlier in $KWADRAT_ROOT_CACHE"
-	tar --numeric-owner -C "$dir" -xf "$kept" && cp "$work/preferences" "$dir/etc/apt/preferences.d/held" &&
-	    [ "$(installed)" = "$packages" ] || { emptied; fail "$kept is not the root of these packages"; }
+	if ! unpack_kept_root; then
+		empty_dir
+		fail "$kept is not the root of these packages"
+	fi
 else
-	made_anew
+	make_anew
 	if [ -n "$kept" ] && [ "$held" != "$packages" ]; then
-		kept=$KWADRAT_ROOT_CACHE/root-$(kept_root "$(installed)").tar
-		tar --numeric-owner -C "$dir" -cf "$kept.new" . && mv "$kept.new" "$kept" ||
-		    fail "cannot keep the root in $kept"
+		kept=$KWADRAT_ROOT_CACHE/root-$(kept_root "$(list_installed)").tar
+		keep_root || fail "cannot keep the root in $kept"
 	fi
 fi
 # Every held version is the one installed.
 if [ -n "$held" ]; then
-	installed >"$work/installed"
+	list_installed >"$work/installed"
 	wrong=$(echo "$held" | comm -23 - "$work/installed")
-	[ -z "$wrong" ] || { emptied; fail "the root does not hold $(echo "$wrong" | paste -sd ' ')"; }
+	if [ -n "$wrong" ]; then
+		empty_dir
+		fail "the root does not hold $(echo "$wrong" | paste -sd ' ')"
+	fi
 fi
-printf '%s\nstatus %s\n' "$request" "$(status)" >"$marker"
+printf '%s\nstatus %s\n' "$request" "$(dpkg_status_sum)" >"$marker"

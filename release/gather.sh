@@ -15,20 +15,20 @@ release=$1 key=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C
-
-fail() {
-	echo "gather.sh: $*" >&2
-	exit 1
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 [ $# -gt 0 ] || fail "no build folder to gather from"
-command -v node >/dev/null && command -v npm >/dev/null ||
-    fail "node and npm make the SBOM (apt-get install nodejs npm)"
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+	fail "node and npm make the SBOM (apt-get install nodejs npm)"
+fi
 
 rm -rf "$release"
 mkdir -p "$release"
 for build; do
 	set -- "$build"/kwadrat-*.buildinfo
-	[ $# -eq 1 ] && [ -f "$1" ] || fail "$build holds no buildinfo, or more than one"
+	if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+		fail "$build holds no buildinfo, or more than one"
+	fi
 	info=$1
 	cp "$info" "$release/"
 	sh "$here/buildinfo.sh" lines "$info" Checksums-Sha256 | while read -r sum _ file; do
@@ -42,8 +42,9 @@ done
 # The source of the commit every record names, as a tarball.
 commit=$(for info in "$release"/*.buildinfo; do sh "$here/buildinfo.sh" field "$info" Git-Commit; done | sort -u)
 version=$(for info in "$release"/*.buildinfo; do sh "$here/buildinfo.sh" field "$info" Version; done | sort -u)
-[ "$(echo "$commit" | wc -l)" -eq 1 ] && [ "$(echo "$version" | wc -l)" -eq 1 ] ||
-    fail "the builds are of more than one commit or version: $(echo $commit $version)"
+if [ "$(echo "$commit" | wc -l)" -ne 1 ] || [ "$(echo "$version" | wc -l)" -ne 1 ]; then
+	fail "the builds are of more than one commit or version: $(echo "$commit" "$version" | paste -sd ' ')"
+fi
 sh "$here/checkout.sh" "$(cd "$here/.." && pwd)" source "$commit" "kwadrat-$version" "$release/kwadrat-$version.tar.gz" ||
     fail "this checkout has no commit $commit to make the source tarball of"
 

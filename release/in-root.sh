@@ -20,6 +20,10 @@
 # and nothing of the machine is in sight but this folder.  With -n it has a
 # network namespace of its own too, whose one interface is lo: no network.
 set -eu
+tools=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/common.sh
+. "$tools/common.sh"
+fail_status=2
 user='' offline=''
 while getopts nu option; do
 	case $option in
@@ -29,7 +33,9 @@ while getopts nu option; do
 	esac
 done
 shift $((OPTIND - 1))
-[ -z "$offline" ] || [ -n "$user" ] || { echo "in-root.sh: -n goes with -u" >&2; exit 2; }
+if [ -n "$offline" ] && [ -z "$user" ]; then
+	fail "-n goes with -u"
+fi
 root=$(cd "$1" && pwd)
 shift
 here=$PWD
@@ -39,14 +45,14 @@ namespaces=
 if [ -n "$user" ]; then
 	# A uid that no user of this machine holds, the same for the root's
 	# life: files it writes here are nobody's on the machine.
-	taken() {
+	is_id_taken() {
 		getent passwd "$1" >/dev/null || getent group "$1" >/dev/null ||
 		    awk -F : -v id="$1" '$3 == id { found = 1 } END { exit !found }' \
 			"$root/etc/passwd" "$root/etc/group"
 	}
 	if ! grep -q "^$user:" "$root/etc/passwd"; then
 		uid=64000
-		while taken "$uid"; do
+		while is_id_taken "$uid"; do
 			uid=$((uid + 1))
 		done
 		echo "$user:x:$uid:$uid:builds of a release's commit:/nonexistent:/usr/sbin/nologin" >>"$root/etc/passwd"
@@ -55,8 +61,7 @@ if [ -n "$user" ]; then
 	uid=$(awk -F : -v user="$user" '$1 == user { print $3 }' "$root/etc/passwd")
 	gid=$(awk -F : -v user="$user" '$1 == user { print $4 }' "$root/etc/passwd")
 	if [ "$uid" -eq 0 ] || [ "$gid" -eq 0 ] || getent passwd "$uid" >/dev/null; then
-		echo "in-root.sh: $user of $root is uid $uid, a user of this machine's too: make the root anew" >&2
-		exit 2
+		fail "$user of $root is uid $uid, a user of this machine's too: make the root anew"
 	fi
 	chown -R "$uid:$gid" "$here"
 	namespaces="--pid --fork --kill-child --ipc --uts --cgroup${offline:+ --net}"
@@ -82,4 +87,4 @@ exec unshare --mount --propagation private $namespaces -- sh -euc '
 	exec chroot "$root" setpriv --reuid="$uid" --regid="$gid" --clear-groups \
 	    --inh-caps=-all --ambient-caps=-all --bounding-set=-all --no-new-privs \
 	    setsid --wait sh -c "cd \"\$0\" && exec \"\$@\"" "$here" "$@"
-' in-root "$(cd "$(dirname "$0")" && pwd)" "$root" "$here" "${uid:-}" "${gid:-}" "$offline" "$@"
+' in-root "$tools" "$root" "$here" "${uid:-}" "${gid:-}" "$offline" "$@"

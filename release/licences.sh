@@ -29,10 +29,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 table=$here/licences.table
 export LC_ALL=C
 
-fail() {
-	echo "licences.sh: $*" >&2
-	exit 1
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 
 # A phrase, or phrases joined by |, that a copyright file (its spaces and
 # line breaks taken as one space) holds where it grants each licence of an

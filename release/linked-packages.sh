@@ -18,11 +18,9 @@
 #   linked-packages.sh -l PROGRAM ARCH READELF [COMMAND...]
 set -eu
 export LC_ALL=C
-
-fail() {
-	echo "linked-packages.sh: $*" >&2
-	exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 # shellcheck disable=SC2016
 fields='${Package} ${Version} ${source:Package} ${source:Version} ${Architecture}\n'
 if [ "$1" = -l ]; then

@@ -33,11 +33,9 @@ export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: rebuild.sh [-k ROOT] [-r REPOSITORY] [-s SUMS] -K KEY BUILDINFO [MIRROR...]
        rebuild.sh [-k ROOT] [-r REPOSITORY] -U BUILDINFO [MIRROR...]"
-
-fail() {
-	echo "rebuild.sh: $*" >&2
-	exit 2
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
+fail_status=2
 
 keep='' repository=$(cd "$here/.." && pwd) key='' unsigned='' sums=''
 while getopts k:r:s:K:U option; do
@@ -67,14 +65,9 @@ trap 'rm -rf "$work"' EXIT
 info=$work/record
 cp "$given" "$info"
 
-# The record's sum in SHA256SUMS, whose signature is the publisher's.
-if [ -n "$key" ]; then
-	[ -f "$key" ] || fail "no key file $key"
-	sums=${sums:-$(dirname "$given")/SHA256SUMS}
-	[ -f "$sums" ] && [ -f "$sums.asc" ] ||
-	    fail "no $sums and $sums.asc beside $given: give the release's with -s SUMS"
-	cp "$sums" "$work/SHA256SUMS"
-	cp "$sums.asc" "$work/SHA256SUMS.asc"
+# Whether the copy of SHA256SUMS.asc is the signature of SHA256SUMS by KEY,
+# the checker's words in verified.
+verify_sums() {
 	if command -v sqv >/dev/null; then
 		sqv --keyring "$key" "$work/SHA256SUMS.asc" "$work/SHA256SUMS" >"$work/verified" 2>&1
 	elif command -v gpgv >/dev/null; then
@@ -90,7 +83,21 @@ if [ -n "$key" ]; then
 		    "$work/SHA256SUMS.asc" "$work/SHA256SUMS" >"$work/verified" 2>&1
 	else
 		fail "sqv or gpgv checks the signature: apt-get install sqv"
-	fi || { cat "$work/verified" >&2; fail "$sums.asc is no signature of $sums by $key: the record is refused"; }
+	fi
+}
+# The record's sum in SHA256SUMS, whose signature is the publisher's.
+if [ -n "$key" ]; then
+	[ -f "$key" ] || fail "no key file $key"
+	sums=${sums:-$(dirname "$given")/SHA256SUMS}
+	if [ ! -f "$sums" ] || [ ! -f "$sums.asc" ]; then
+		fail "no $sums and $sums.asc beside $given: give the release's with -s SUMS"
+	fi
+	cp "$sums" "$work/SHA256SUMS"
+	cp "$sums.asc" "$work/SHA256SUMS.asc"
+	if ! verify_sums; then
+		cat "$work/verified" >&2
+		fail "$sums.asc is no signature of $sums by $key: the record is refused"
+	fi
 	name=${given##*/}
 	listed=$(awk -v name="$name" '$2 == name || $2 == "*" name { print $1 }' "$work/SHA256SUMS")
 	[ -n "$listed" ] || fail "$sums does not list $name: the record is refused"
@@ -109,9 +116,13 @@ field() {
 lines() {
 	sh "$here/buildinfo.sh" lines "$info" "$1" || fail "$given is no buildinfo"
 }
-# Fails unless every line of VALUE is a whole match of PATTERN (grep -E).
-shaped() {
-	[ -n "$2" ] && ! printf '%s\n' "$2" | grep -qvEx "$3" || fail "$given: $1 is not as a release writes it: $2"
+# Fails unless VALUE is given and each of its lines is a whole match of
+# PATTERN (grep -E).
+#   check_shape FIELD VALUE PATTERN
+check_shape() {
+	if [ -z "$2" ] || printf '%s\n' "$2" | grep -qvEx "$3"; then
+		fail "$given: $1 is not as a release writes it: $2"
+	fi
 }
 
 commit=$(field Git-Commit)
@@ -119,15 +130,17 @@ printf '%s\n' "$commit" | grep -qx '[0-9a-f]\{40\}' || fail "$given records no c
 suite=$(field Build-Suite)
 arch=$(field Build-Architecture)
 epoch=$(lines Environment | sed -n 's/^SOURCE_DATE_EPOCH="\(.*\)"$/\1/p')
-[ -n "$suite" ] && [ -n "$arch" ] && [ -n "$epoch" ] || fail "$given has no Build-Suite, Build-Architecture or SOURCE_DATE_EPOCH"
-shaped Build-Suite "$suite" '[a-z]+'
-shaped Build-Architecture "$arch" '[a-z0-9]+'
-shaped SOURCE_DATE_EPOCH "$epoch" '[0-9]+'
+if [ -z "$suite" ] || [ -z "$arch" ] || [ -z "$epoch" ]; then
+	fail "$given has no Build-Suite, Build-Architecture or SOURCE_DATE_EPOCH"
+fi
+check_shape Build-Suite "$suite" '[a-z]+'
+check_shape Build-Architecture "$arch" '[a-z0-9]+'
+check_shape SOURCE_DATE_EPOCH "$epoch" '[0-9]+'
 wanted=$(lines Installed-Build-Depends | sed 's/ (= \(.*\)),*$/=\1/')
 [ -n "$wanted" ] || fail "$given names no package"
-shaped Installed-Build-Depends "$wanted" '[a-z0-9][a-z0-9+.-]+(:[a-z0-9]+)?=[A-Za-z0-9.+~:-]+'
+check_shape Installed-Build-Depends "$wanted" '[a-z0-9][a-z0-9+.-]+(:[a-z0-9]+)?=[A-Za-z0-9.+~:-]+'
 artifacts=$(lines Checksums-Sha256)
-shaped Checksums-Sha256 "$artifacts" '[0-9a-f]{64} [0-9]+ [A-Za-z0-9_][A-Za-z0-9_.+-]*'
+check_shape Checksums-Sha256 "$artifacts" '[0-9a-f]{64} [0-9]+ [A-Za-z0-9_][A-Za-z0-9_.+-]*'
 lines CMake-Options >"$work/options"
 sh "$here/cmake-options.sh" <"$work/options" >/dev/null || fail "$given: the record is refused"
 
@@ -170,5 +183,8 @@ while read -r sum size name; do
 done <<-END
 	$artifacts
 END
-[ -z "$differ" ] || { echo "differs:$differ"; exit 1; }
+if [ -n "$differ" ]; then
+	echo "differs:$differ"
+	exit 1
+fi
 echo reproduced

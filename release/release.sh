@@ -16,11 +16,8 @@ set -eu
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/.." && pwd)
-
-fail() {
-	echo "release.sh: $*" >&2
-	exit 1
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 
 root_options=
 while getopts m:p option; do
@@ -36,18 +33,19 @@ build=$(cd "$1" && pwd)
 manifest=$build/release-manifest
 [ -f "$manifest" ] || fail "$build holds no release-manifest: configure it with cmake first"
 [ "$(id -u)" -eq 0 ] || fail "a release is made in a new Debian root, which mmdebstrap and chroot make as root only"
-listed() {
+manifest_value() {
 	sed -n "s/^$1 //p" "$manifest"
 }
 
-[ -n "$(listed maintainer)" ] && [ -n "$(listed security-contact)" ] ||
-    fail "a release names its publisher: configure $build with -DKWADRAT_MAINTAINER=\"Name <address>\" (the Debian package's Maintainer, which reads mail) and -DKWADRAT_SECURITY_CONTACT=\"Name <address>\" (where security faults are reported privately; see SECURITY.md)"
-unrecordable=$(listed unrecordable)
+if [ -z "$(manifest_value maintainer)" ] || [ -z "$(manifest_value security-contact)" ]; then
+	fail "a release names its publisher: configure $build with -DKWADRAT_MAINTAINER=\"Name <address>\" (the Debian package's Maintainer, which reads mail) and -DKWADRAT_SECURITY_CONTACT=\"Name <address>\" (where security faults are reported privately; see SECURITY.md)"
+fi
+unrecordable=$(manifest_value unrecordable)
 [ -z "$unrecordable" ] ||
     fail "the build sets $unrecordable, which a release cannot record (release/cmake-options.table): configure it without"
-listed option | sh "$here/cmake-options.sh" >/dev/null ||
+manifest_value option | sh "$here/cmake-options.sh" >/dev/null ||
     fail "a rebuild would refuse the build's settings: configure it with those release/cmake-options.table takes"
-toolchain=$(listed toolchain)
+toolchain=$(manifest_value toolchain)
 packages=$(awk -f "$here/targets.awk" "$here/targets" | awk -v t="${toolchain:--}" '$2 == t { print $7; exit }' | tr , ' ')
 [ -n "$packages" ] || fail "release/targets has no line for the toolchain ${toolchain:--}: add what its root needs"
 commit=$(sh "$here/checkout.sh" "$src" commit) ||
@@ -61,13 +59,13 @@ root=$build/release-root work=$build/release-work
 trap 'rm -rf "$root" "$work"' EXIT
 rm -rf "$root" "$work"
 # shellcheck disable=SC2046,SC2086
-sh "$here/debian-root.sh" $root_options "$suite" "$root" cmake make dpkg-dev $packages $(listed packages) ||
+sh "$here/debian-root.sh" $root_options "$suite" "$root" cmake make dpkg-dev $packages $(manifest_value packages) ||
     fail "no $suite root for the release"
 set --
 while IFS= read -r option; do
 	set -- "$@" "$option"
 done <<-END
-	$(listed request)
+	$(manifest_value request)
 END
 sh "$here/build.sh" "$root" "$src" "$commit" "$epoch" "$work" "$@"
 made=$work/src/build-release

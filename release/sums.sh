@@ -12,11 +12,9 @@
 set -eu
 release=$1 key=$2
 export LC_ALL=C
-
-fail() {
-	echo "sums.sh: $*" >&2
-	exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/common.sh
+. "$here/common.sh"
 [ -n "$key" ] || fail "no key named to sign with"
 gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 ||
     fail "gpg has no secret key $key${GNUPGHOME:+ in $GNUPGHOME}"

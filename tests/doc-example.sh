@@ -45,7 +45,10 @@ case $command in
 	exit 2
 	;;
 esac
-[ -s "$tmp/shown" ] || { echo "$doc: the example shows no output" >&2; exit 2; }
+if [ ! -s "$tmp/shown" ]; then
+	echo "$doc: the example shows no output" >&2
+	exit 2
+fi
 
 while IFS= read -r line; do
 	printf "%s$eol" "$line"

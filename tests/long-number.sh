@@ -9,14 +9,19 @@ set -u
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
 
-one_digit() { printf 1e0; }
-two_hundred_megabytes() {
-	printf 1
-	head -c 200000000 /dev/zero | tr '\0' 0
-	printf e-200000000
+# Prints the first number: short, one digit, or long, 200 MB of them.
+first_number() {
+	case $1 in
+	short)
+		printf 1e0 ;;
+	long)
+		printf 1
+		head -c 200000000 /dev/zero | tr '\0' 0
+		printf e-200000000 ;;
+	esac
 }
 
-# Types what the command FIRST prints to KWADRAT [ARG...], waits until it
+# Types the FIRST number (see first_number) to KWADRAT [ARG...], waits until it
 # reads on, prints its peak size in kB, then types the other two numbers;
 # its output goes to FILE.
 peak_after() {
@@ -27,7 +32,7 @@ peak_after() {
 	"$@" <"$tmp/in" >"$file" &
 	pid=$!
 	exec 3>"$tmp/in"
-	"$first" >&3
+	first_number "$first" >&3
 	# Until the read has taken the first number and waits on the pipe.
 	tries=0
 	while [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != S ] && [ "$tries" -lt 500 ]; do
@@ -40,8 +45,8 @@ peak_after() {
 	wait "$pid"
 }
 
-short=$(peak_after one_digit "$tmp/short" "$@") || exit 1
-long=$(peak_after two_hundred_megabytes "$tmp/long" "$@") || exit 1
+short=$(peak_after short "$tmp/short" "$@") || exit 1
+long=$(peak_after long "$tmp/long" "$@") || exit 1
 if [ -z "$short" ] || [ -z "$long" ]; then
 	echo "no peak size read from /proc"
 	exit 1

@@ -15,7 +15,11 @@ fi
 if [ "${1-}" = --non-blocking ]; then
 	shift
 	# Perl, which every Debian system has, since the shell cannot set it.
-	command -v perl >/dev/null || { echo "no perl to make the pipe non-blocking"; exit 77; }
+	if ! command -v perl >/dev/null; then
+		echo "no perl to make the pipe non-blocking"
+		exit 77
+	fi
+	# shellcheck disable=SC2016 # perl's variables
 	set -- perl -MFcntl -e '
 		fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";
 		exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"' "$@"
@@ -30,6 +34,7 @@ exec 3>"$tmp/in" 4<"$tmp/out"
 
 # Nothing has been typed yet, and the write end stays open: kwadrat is
 # blocked in its read.  The timeout only turns that wait into a failure.
+# shellcheck disable=SC2016 # the inner shell's variable
 if ! timeout 30 sh -c 'IFS= read -r line; printf "%s" "$line"' <&4 >"$tmp/line"; then
 	echo "no prompt on the pipe within 30 s while kwadrat waits for the numbers"
 	exit 1

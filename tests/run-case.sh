@@ -21,44 +21,7 @@ usage() {
 # Windows program, windows-err (the lines expected, each ending in EOL),
 # stdin, stdout and status.
 read_cases() {
-	awk -v name="$2" -v dir="$3" -v eol="$4" '
-		function fresh(file, text) {
-			printf "%s", text >(at "/" file)
-			close(at "/" file)
-		}
-		function flush() {
-			if (at != "")
-				close(at "/out")
-			at = ""
-		}
-		/^== / {
-			flush()
-			if (name != "" && substr($0, 4) != name)
-				next
-			at = dir "/" (++n)
-			system("mkdir -p \"" at "\"")
-			printf "" >(at "/out")
-			fresh("err", "")
-			fresh("typed", "")
-			fresh("status", "0")
-			fresh("stdin", "")
-			fresh("stdout", "")
-			next
-		}
-		at == "" { next }
-		/^$/ { flush(); next }
-		/^in:/ { sub(/^in: ?/, ""); fresh("typed", $0); next }
-		/^stdin: / { fresh("stdin", substr($0, 8)); next }
-		/^stdout: / { fresh("stdout", substr($0, 9)); next }
-		/^status: / { fresh("status", substr($0, 9)); next }
-		/^stderr: / { printf "%s%s", substr($0, 9), eol >>(at "/err"); close(at "/err"); next }
-		/^windows stderr: / {
-			printf "%s%s", substr($0, 17), eol >>(at "/windows-err")
-			close(at "/windows-err")
-			next
-		}
-		{ printf "%s%s", $0, eol >(at "/out") }
-		END { exit n == 0 }' "$1"
+	awk -v name="$2" -v dir="$3" -v eol="$4" -f "$(dirname "$0")/read-cases.awk" "$1"
 }
 
 tmp=$(mktemp -d) || exit 2
@@ -66,7 +29,10 @@ trap 'rm -rf "$tmp"' EXIT
 
 if [ "$#" -eq 3 ] && [ "$1" = --inputs ]; then
 	mkdir -p "$3" || exit 2
-	read_cases "$2" '' "$tmp" '\n' || { echo "no case in $2" >&2; exit 2; }
+	if ! read_cases "$2" '' "$tmp" '\n'; then
+		echo "no case in $2" >&2
+		exit 2
+	fi
 	n=1
 	while [ -d "$tmp/$n" ]; do
 		printf '%b' "$(cat "$tmp/$n/typed")" >"$3/case-$n"
@@ -84,16 +50,17 @@ cases=$1 name=$2
 shift 2
 [ -n "$name" ] || usage
 
-read_cases "$cases" "$name" "$tmp/case" "$eol" || {
+if ! read_cases "$cases" "$name" "$tmp/case" "$eol"; then
 	echo "no case named '$name' in $cases" >&2
 	exit 2
-}
+fi
 case=$tmp/case/1
 if [ "$eol" = '\r\n' ] && [ -e "$case/windows-err" ]; then
 	mv "$case/windows-err" "$case/err"
 fi
 status=$(cat "$case/status") stdin=$(cat "$case/stdin") stdout=$(cat "$case/stdout")
 printf '%b' "$(cat "$case/typed")" >"$tmp/in"
+# shellcheck disable=SC2016 # the eval below expands them
 case $stdin in
 "")         from='<"$tmp/in"' ;;
 closed)     from='<&-' ;;
@@ -101,13 +68,17 @@ directory)  from='<"$tmp"' ;;
 write-only) from='0>>"$tmp/in"' ;;
 *)          echo "unknown stdin: $stdin" >&2; exit 2 ;;
 esac
+# shellcheck disable=SC2016 # the eval below expands them, perl its own
 case $stdout in
 "")        to='>"$tmp/out"' ;;
 /dev/full) to='>/dev/full' ;;
 closed)    to='>&-' ;;
 "a full non-blocking pipe, read a second later")
 	# Perl, which every Debian system has, since the shell cannot set it.
-	command -v perl >/dev/null || { echo "no perl to make the pipe non-blocking"; exit 77; }
+	if ! command -v perl >/dev/null; then
+		echo "no perl to make the pipe non-blocking"
+		exit 77
+	fi
 	# Filled with NULs, which kwadrat never prints, before kwadrat starts.
 	set -- perl -MFcntl -e '
 		fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";

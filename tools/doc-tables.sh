@@ -16,26 +16,13 @@ if [ "${1-}" = --check ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-	echo "doc-tables: $*" >&2
-	exit 1
-}
+top=$PWD
+me=doc-tables
+. release/common.sh
 
 # Puts table file $2 into doc $1, between its markers.
 put() {
-	awk -v table="$2" '
-		/^<!-- made by tools\/doc-tables.sh -->$/ {
-			print
-			while ((getline line < table) > 0)
-				print line
-			skipping = 1
-			found++
-			next
-		}
-		/^<!-- end -->$/ { skipping = 0 }
-		!skipping { print }
-		END { exit found != 1 || skipping }' "$1" >"$work/doc" ||
+	awk -v table="$2" -f tools/doc-table.awk "$1" >"$work/doc" ||
 		fail "$1: no one pair of markers for its table"
 	if cmp -s "$work/doc" "$1"; then
 		return 0

@@ -131,41 +131,7 @@ own_mpfr() {
 # The files of MPFR a library holding the names of WANTED needs, with what
 # they want in turn, in MAP (own_mpfr's), the macros of mpfr.h expanded.
 needed_files() {
-	awk 'FILENAME == ARGV[1] {
-		if ($1 == "#define") {
-			name = $2; sub(/\(.*/, "", name)
-			macro[name] = $0
-		}
-		next
-	}
-	FILENAME == ARGV[2] {
-		if (NF == 1) ;
-		else if ($2 == "D") defines[$3] = $1
-		else wants[$1] = wants[$1] " " $3
-		named[$1] = NF > 1
-		next
-	}
-	{ queue[++n] = $1 }
-	END {
-		for (f in named) if (!named[f]) print f
-		for (i = 1; i <= n; i++) {
-			name = queue[i]
-			if (name in seen) continue
-			seen[name]
-			if (name in macro) {
-				body = macro[name]
-				while (match(body, /[A-Za-z_][A-Za-z0-9_]*/)) {
-					queue[++n] = substr(body, RSTART, RLENGTH)
-					body = substr(body, RSTART + RLENGTH)
-				}
-			}
-			if (!(name in defines) || defines[name] in taken) continue
-			taken[defines[name]]
-			print defines[name]
-			m = split(wants[defines[name]], more, " ")
-			for (j = 1; j <= m; j++) queue[++n] = more[j]
-		}
-	}' "$@"
+	awk -f "$src/tools/mpfr-needed.awk" "$@"
 }
 # Builds src/libmpfr.a of what the suite needs; fails where it cannot tell.
 build_needed() {
@@ -180,9 +146,13 @@ build_needed() {
 		needed_files "$dir/macros" "$dir/own-mpfr" "$dir/wanted" >>"$dir/files"
 		sort -u -o "$dir/files" "$dir/files"
 		# shellcheck disable=SC2046
-		(cd "$mpfr/src" && make -s -j "$(nproc)" $(sed 's/\.o$/.lo/' "$dir/files") &&
-		    rm -f libmpfr.a && "$AR" cr libmpfr.a $(cat "$dir/files") && "$RANLIB" libmpfr.a) ||
-		    return 1
+		(
+			cd "$mpfr/src" || exit
+			make -s -j "$(nproc)" $(sed 's/\.o$/.lo/' "$dir/files") || exit
+			rm -f libmpfr.a || exit
+			"$AR" cr libmpfr.a $(cat "$dir/files") || exit
+			"$RANLIB" libmpfr.a
+		) || return 1
 		# What the library wants of MPFR or mini-gmp and lacks.
 		"$NM" -g "$mpfr/src/libmpfr.a" | awk '$1 == "U" { want[$2] } NF >= 2 && $(NF - 1) != "U" { has[$NF] }
 			END { for (n in want) if (!(n in has) && n ~ /^(__)?(gmpfr|mpfr|mpz|mpn|gmp|mp)_/) print n }' \
@@ -191,11 +161,18 @@ build_needed() {
 		tries=$((tries + 1))
 		[ "$tries" -lt 5 ] || return 1
 	done
-	mkdir -p "$dir/usr/lib" "$dir/usr/include" &&
-	    cp "$mpfr/src/libmpfr.a" "$dir/usr/lib/" &&
-	    cp "$mpfr/src/mpfr.h" "$mpfr/src/mpf2mpfr.h" "$mpfr/src/mini-gmp.h" "$dir/usr/include/"
+	mkdir -p "$dir/usr/lib" "$dir/usr/include" || return 1
+	cp "$mpfr/src/libmpfr.a" "$dir/usr/lib/" || return 1
+	cp "$mpfr/src/mpfr.h" "$mpfr/src/mpf2mpfr.h" "$mpfr/src/mini-gmp.h" "$dir/usr/include/"
 }
-build_needed || { (cd "$mpfr" && make -s -j "$(nproc)" && make -s install) && cp -R "$work/usr" "$dir/"; }
+if ! build_needed; then
+	(
+		cd "$mpfr"
+		make -s -j "$(nproc)"
+		make -s install
+	)
+	cp -R "$work/usr" "$dir/"
+fi
 # mpfr.h includes mini-gmp.h, installed beside it, only where
 # MPFR_USE_MINI_GMP is defined, and names a gmp_randstate_t that mini-gmp
 # lacks: both as MPFR's doc/mini-gmp gives them.

@@ -25,29 +25,7 @@ printf '1 -3 2\n' >"$tmp/in"
 
 # The table's cases for KWADRAT: those marked AS,...: in place of the
 # console's of the same HOW, and no case marked for others.
-awk -v as="$as" '
-	/^#/ || NF == 0 { next }
-	{ row[++n] = $0 }
-	$1 ~ /:/ {
-		split($1, marked, ":")
-		if (index("," marked[1] ",", "," as ","))
-			mine[$2] = 1
-	}
-	END {
-		for (i = 1; i <= n; i++) {
-			split(row[i], field, " ")
-			if (field[1] !~ /:/) {
-				if (!(field[2] in mine))
-					print row[i]
-				continue
-			}
-			split(field[1], marked, ":")
-			if (index("," marked[1] ",", "," as ",")) {
-				sub(/^[^:]*:/, "", row[i])
-				print row[i]
-			}
-		}
-	}' "$here/streams.cases" >"$tmp/cases"
+awk -v as="$as" -f "$here/streams-cases.awk" "$here/streams.cases" >"$tmp/cases"
 
 # What the command prints when nothing is asked of it, which a run given an
 # argument must print too.
