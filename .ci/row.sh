@@ -277,13 +277,12 @@ readme() {
 	if ! { yes || :; } | run_at "$root" env DEBIAN_FRONTEND=noninteractive sh -c "$install" >"$dir/install.log" 2>&1; then
 		fail_showing "$dir/install.log" "$dir: the README's install line failed"
 	fi
+	# It ends with what the README's session shows kwadrat print, for what
+	# is typed there.
 	step "$dir: $run"
 	cd "$clone"
-	if ! printf '1 -3 2\n' | run_at "$root" sh -c "$run" >"$top/$dir/run.log" 2>&1; then
-		fail_showing "$top/$dir/run.log" "$dir: the build and run command failed"
-	fi
-	if ! grep -qx 'wyjdzie przyjemne 1.000000 i 2.000000' "$top/$dir/run.log"; then
-		fail_showing "$top/$dir/run.log" "$dir: kwadrat did not solve 1 -3 2"
+	if ! run_at "$root" sh tests/doc-example.sh --tail README.md sh -c "$run" >"$top/$dir/run.log" 2>&1; then
+		fail_showing "$top/$dir/run.log" "$dir: the build and run command failed, or kwadrat printed other than the README's session"
 	fi
 	step "$dir: $test"
 	run_at "$root" sh -c "$test" | tee "$top/$dir/test.log"

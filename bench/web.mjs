@@ -12,7 +12,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { guardedPage, launch, pageUrl, required, settled } from '../web/test/browsers.mjs';
+import { PROMPT, guardedPage, launch, pageUrl, required, settled } from '../web/test/browsers.mjs';
 
 const pageFile = required('KWADRAT_PAGE');
 const wasmFile = required('KWADRAT_WASM');
@@ -48,7 +48,8 @@ console.log(`  page / (wasm + script + style): ${(size / (wasm.length + script +
 // a MutationObserver set before the page's own script runs sees them: the
 // time the next frame begins its rendering, which paints them, and that
 // frame (requestAnimationFrame's time, the same for all it paints).
-function watch() {
+// PROMPT is kwadrat's first line.
+function watch(prompt) {
 	const times = { prompt: null, answers: [], pictures: [], enters: [] };
 	window.kwadratTimes = times;
 	const painted = (list, at = list.push(null) - 1) => {
@@ -60,7 +61,7 @@ function watch() {
 		const log = document.getElementById('log');
 		if (!log)
 			return;
-		if (!prompted && log.textContent.includes('podaj mi swoje 3 wspolczynniki')) {
+		if (!prompted && log.textContent.includes(prompt)) {
 			prompted = true;
 			requestAnimationFrame((frame) => { times.prompt = { frame, at: performance.now() }; });
 		}
@@ -216,7 +217,7 @@ async function throttled(page) {
 // tenth of a second: the times in it, from its start, once WAIT says all are
 // in.  The bare page is ready once it shows its prompt.
 async function timed(browser, url, wait, bare = false) {
-	const { page, problems } = await guardedPage(browser, url, { beforeLoad: watch });
+	const { page, problems } = await guardedPage(browser, url, { beforeLoad: `(${watch})(${JSON.stringify(PROMPT.trim())})` });
 	await throttled(page);
 	await page.goto(url);
 	await page.waitForFunction(() => window.kwadratTimes?.prompt !== null);

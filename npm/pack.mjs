@@ -1,13 +1,14 @@
 // Makes the npm package kwadrat with `npm pack`: a folder holding this
-// folder's package.json and README.md, the files its "files" names (this
-// folder's, or the build's kwadrat.wasm, the manual and the notice of what
-// kwadrat.wasm links), and the licence, every file with fixed modes, so that
-// the same inputs make the same tarball whatever the umask, folder or clock
-// (npm stores a fixed time and no owner).  npm's tar is compressed again by fflate, pure
-// JavaScript, for the same bytes whichever zlib node has (NodeSource's node
-// and Debian's compress differently) and on every processor.
+// folder's package.json, README (this folder's as the build configured it),
+// the files its "files" names (this folder's, or the build's kwadrat.wasm,
+// the manual and the notice of what kwadrat.wasm links), and the licence,
+// every file with fixed modes, so that the same inputs make the same tarball
+// whatever the umask, folder or clock (npm stores a fixed time and no owner).
+// npm's tar is compressed again by fflate, pure JavaScript, for the same
+// bytes whichever zlib node has (NodeSource's node and Debian's compress
+// differently) and on every processor.
 //
-//   node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES MANUAL DESCRIPTION
+//   node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES MANUAL README DESCRIPTION
 //
 // VERSION is the package's (1.0.0), the tarball DESTINATION/kwadrat-VERSION.tgz;
 // NODE_MODULES is where `npm ci` put package-lock.json's packages.
@@ -20,9 +21,9 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 
-const [wasm, version, stage, destination, npm, modules, notices, manual, description] = process.argv.slice(2);
+const [wasm, version, stage, destination, npm, modules, notices, manual, readme, description] = process.argv.slice(2);
 if (description === undefined) {
-	console.error('usage: node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES MANUAL DESCRIPTION');
+	console.error('usage: node pack.mjs KWADRAT_WASM VERSION STAGE_DIR DESTINATION NPM NODE_MODULES NOTICES MANUAL README DESCRIPTION');
 	process.exit(2);
 }
 const { gzipSync } = createRequire(resolve(modules, 'kwadrat-npm.cjs'))('fflate');
@@ -67,7 +68,7 @@ for (const file of fields.files) {
 	const from = made[file] ?? join(here, file);
 	put(from, file, !(file in made) && statSync(from).mode & 0o100 ? 0o755 : 0o644);
 }
-put(join(here, 'README.md'), 'README.md');
+put(readme, 'README.md');
 put(join(top, 'LICENSE'), 'LICENSE');
 
 const tarball = join(destination, `kwadrat-${version}.tgz`);

@@ -5,15 +5,25 @@
 # program may leave a descriptor that kwadrat inherits: nothing there yet is
 # not the end of the input.
 #
-#   prompt-first.sh [--crlf] [--non-blocking] KWADRAT [ARG...]
+# What is typed, and kwadrat's lines, are those of the case "one repeated
+# root" of CASES (dialogue.cases).
+#
+#   prompt-first.sh [--crlf] [--non-blocking] CASES KWADRAT [ARG...]
 set -u
-cr=
+crlf=
 if [ "${1-}" = --crlf ]; then
-	cr=$(printf '\r')
+	crlf=--crlf
 	shift
 fi
+non_blocking=false
 if [ "${1-}" = --non-blocking ]; then
+	non_blocking=true
 	shift
+fi
+[ "$#" -ge 2 ] || { echo "usage: prompt-first.sh [--crlf] [--non-blocking] CASES KWADRAT [ARG...]" >&2; exit 2; }
+cases=$1
+shift
+if "$non_blocking"; then
 	# Perl, which every Debian system has, since the shell cannot set it.
 	if ! command -v perl >/dev/null; then
 		echo "no perl to make the pipe non-blocking"
@@ -26,6 +36,8 @@ if [ "${1-}" = --non-blocking ]; then
 fi
 
 tmp=$(mktemp -d) || exit 2
+trap 'rm -rf "$tmp"' EXIT
+sh "$(dirname "$0")/run-case.sh" ${crlf:+"$crlf"} --case "$cases" 'one repeated root' "$tmp/case" || exit 2
 mkfifo "$tmp/in" "$tmp/out" || exit 2
 "$@" <"$tmp/in" >"$tmp/out" 2>/dev/null &
 pid=$!
@@ -40,7 +52,7 @@ if ! timeout 30 sh -c 'IFS= read -r line; printf "%s" "$line"' <&4 >"$tmp/line";
 	exit 1
 fi
 line=$(cat "$tmp/line")
-if [ "$line" != "podaj mi swoje 3 wspolczynniki$cr" ]; then
+if [ "$line" != "$(sed -n 1p "$tmp/case/out")" ]; then
 	echo "first line: $line"
 	exit 1
 fi
@@ -49,7 +61,7 @@ fi
 # run by now, with NaNs for the numbers.
 sleep 1
 trap '' PIPE
-if ! printf '1 2 1\n' >&3 2>/dev/null; then
+if ! cat "$tmp/case/typed" >&3 2>/dev/null; then
 	echo "kwadrat had stopped reading before the numbers were typed"
 	exit 1
 fi
@@ -57,9 +69,7 @@ exec 3>&-
 rest=$(cat <&4)
 wait "$pid"
 status=$?
-expected="a wiec szukasz 1.00x^2+2.00x+1.000000$cr
-to takie smieszne z jednym punktem kolo x -1.000000$cr
-i tyle dobranoc$cr"
+expected=$(sed 1d "$tmp/case/out")
 if [ "$rest" != "$expected" ] || [ "$status" -ne 0 ]; then
 	echo "after the numbers, exit status $status and:"
 	printf '%s\n' "$rest"

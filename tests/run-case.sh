@@ -8,10 +8,13 @@
 #                                    in CR LF with --crlf; 77 where this
 #                                    machine cannot make the case's streams
 #   run-case.sh --inputs CASES DIR   write what each case types into DIR, a file each
+#   run-case.sh [--crlf] --case CASES NAME DIR
+#                                    write what the case NAME types and the
+#                                    lines it expects into DIR/typed and DIR/out
 set -u
 
 usage() {
-	echo "usage: run-case.sh [--crlf] CASES NAME KWADRAT [ARG...] | --inputs CASES DIR" >&2
+	echo "usage: run-case.sh [--crlf] CASES NAME KWADRAT [ARG...] | --inputs CASES DIR | [--crlf] --case CASES NAME DIR" >&2
 	exit 2
 }
 
@@ -45,6 +48,11 @@ if [ "$#" -ge 1 ] && [ "$1" = --crlf ]; then
 	eol='\r\n'
 	shift
 fi
+only_case=false
+if [ "$#" -eq 4 ] && [ "$1" = --case ]; then
+	only_case=true
+	shift
+fi
 [ "$#" -ge 3 ] || usage
 cases=$1 name=$2
 shift 2
@@ -55,6 +63,12 @@ if ! read_cases "$cases" "$name" "$tmp/case" "$eol"; then
 	exit 2
 fi
 case=$tmp/case/1
+if "$only_case"; then
+	mkdir -p "$1" || exit 2
+	printf '%b' "$(cat "$case/typed")" >"$1/typed"
+	cp "$case/out" "$1/out" || exit 2
+	exit
+fi
 if [ "$eol" = '\r\n' ] && [ -e "$case/windows-err" ]; then
 	mv "$case/windows-err" "$case/err"
 fi

@@ -17,6 +17,7 @@ import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
+import { formats } from './src/messages.js';
 
 const [wasmPath, modules, output, version, notices, readingPath] = process.argv.slice(2);
 if (readingPath === undefined) {
@@ -37,6 +38,16 @@ const fromBuild = {
 		build.onResolve({ filter: /^[^./]/ }, (args) => ({ path: fromModules.resolve(args.path) }));
 	},
 };
+// kwadrat's formats as read here from src/messages.h, in place of the
+// module that reads them, for the page reads no files.
+const messages = join(here, 'src', 'messages.js');
+const formatsRead = {
+	name: 'the formats of src/messages.h, read at build time',
+	setup(build) {
+		build.onLoad({ filter: /[\\/]messages\.js$/ }, (args) => (args.path === messages ?
+			{ contents: `export const formats = ${JSON.stringify(formats)};\n`, loader: 'js' } : undefined));
+	},
+};
 // A bundle of the module ENTRY, minified.
 async function bundled(entry) {
 	const built = await esbuild.build({
@@ -48,7 +59,7 @@ async function bundled(entry) {
 		legalComments: 'none',
 		charset: 'utf8',
 		target: ['chrome100', 'firefox115', 'safari16.4'],
-		plugins: [fromBuild],
+		plugins: [fromBuild, formatsRead],
 		write: false,
 		logLevel: 'warning',
 	});

@@ -11,6 +11,8 @@ import { describe, test } from 'node:test';
 import {
 	carefulRoots, number, polynomial, ratio, rounded, sameRoots, squareRoot, valued, withRoot,
 } from '../src/arithmetic.js';
+import { formats } from '../src/messages.js';
+import { printedLine } from '../src/printed.js';
 import { float32, load, read } from '../src/reader.js';
 import { steps } from '../src/steps.js';
 
@@ -99,29 +101,35 @@ describe('the careful binary64 roots', () => {
 	});
 });
 
-// kwadrat's lines for the cases below, as it prints them.
+// kwadrat's lines for the cases below, as it prints them: its numbers in
+// the formats of src/messages.h.
+const two = (x1, x2) => printedLine(formats.KWADRAT_TWO_ROOTS, x1, x2);
+const one = (x) => printedLine(formats.KWADRAT_ONE_ROOT, x);
+const complex = (...parts) => `${formats.KWADRAT_COMPLEX}${printedLine(formats.KWADRAT_COMPLEX_ROOTS, ...parts)}`;
+const linear = (x) => `${formats.KWADRAT_LINEAR}${printedLine(formats.KWADRAT_LINEAR_ROOT, x)}`;
+const none = printedLine(formats.KWADRAT_NO_EQUATION);
 const printed = {
-	'2 -5 2': 'wyjdzie przyjemne 0.500000 i 2.000000',
-	'0.5 -1 -1.5': 'wyjdzie przyjemne -1.000000 i 3.000000',
-	'1 0 -8': 'wyjdzie przyjemne -2.828427 i 2.828427',
-	'1 -6 9': 'to takie smieszne z jednym punktem kolo x 3.000000',
-	'1 1000000 1': 'wyjdzie przyjemne -1000000.000000 i -0.001024',
-	'1 -2.0001 1.0001': 'dude to sie sprzeczy\nale co mi tam wyszlo 1.00+-0.00i i 1.00+0.00i',
-	'-1 0 4': 'wyjdzie przyjemne 2.000000 i -2.000000',
-	'3 5 -2': 'wyjdzie przyjemne -2.000000 i 0.333333',
-	'4 -1 1': 'dude to sie sprzeczy\nale co mi tam wyszlo 0.12+-0.48i i 0.12+0.48i',
-	'1 0 1': 'dude to sie sprzeczy\nale co mi tam wyszlo -0.00+-1.00i i 0.00+1.00i',
-	'-1 0 -1': 'dude to sie sprzeczy\nale co mi tam wyszlo 0.00+1.00i i -0.00+-1.00i',
-	'1 2 3': 'dude to sie sprzeczy\nale co mi tam wyszlo -1.00+-1.41i i -1.00+1.41i',
-	'0 2 -4': 'to taka kreska linijka jest\na zeruje sie na 2.000000',
-	'0 0 5': 'nieoznaczonosc detected fr fr',
-	'0 0 0': 'nieoznaczonosc detected fr fr',
-	'3 -1000000 0': 'wyjdzie przyjemne 0.000000 i 333333.343750',
-	'1e-39 1 1': 'wyjdzie przyjemne -inf i 0.000000',
-	'+1\n-3\n2': 'wyjdzie przyjemne 1.000000 i 2.000000',
-	'1e-45 0 3e38': 'dude to sie sprzeczy\nale co mi tam wyszlo -0.00+-462695542274006876847399306449754857144320.00i i ' +
-		'0.00+462695542274006876847399306449754857144320.00i',
-	'1.4836 0.0237376 0.0000949503920': 'wyjdzie przyjemne -0.008003 i -0.007997',
+	'2 -5 2': two('0.500000', '2.000000'),
+	'0.5 -1 -1.5': two('-1.000000', '3.000000'),
+	'1 0 -8': two('-2.828427', '2.828427'),
+	'1 -6 9': one('3.000000'),
+	'1 1000000 1': two('-1000000.000000', '-0.001024'),
+	'1 -2.0001 1.0001': complex('1.00', '-0.00', '1.00', '0.00'),
+	'-1 0 4': two('2.000000', '-2.000000'),
+	'3 5 -2': two('-2.000000', '0.333333'),
+	'4 -1 1': complex('0.12', '-0.48', '0.12', '0.48'),
+	'1 0 1': complex('-0.00', '-1.00', '0.00', '1.00'),
+	'-1 0 -1': complex('0.00', '1.00', '-0.00', '-1.00'),
+	'1 2 3': complex('-1.00', '-1.41', '-1.00', '1.41'),
+	'0 2 -4': linear('2.000000'),
+	'0 0 5': none,
+	'0 0 0': none,
+	'3 -1000000 0': two('0.000000', '333333.343750'),
+	'1e-39 1 1': two('-inf', '0.000000'),
+	'+1\n-3\n2': two('1.000000', '2.000000'),
+	'1e-45 0 3e38': complex('-0.00', '-462695542274006876847399306449754857144320.00',
+		'0.00', '462695542274006876847399306449754857144320.00'),
+	'1.4836 0.0237376 0.0000949503920': two('-0.008003', '-0.007997'),
 };
 const SAME = 'to samo, do wypisanych cyfr';
 const OTHER = 'to nie sa dokladne pierwiastki; kwadrat liczy na liczbach float';
@@ -135,7 +143,7 @@ describe('the steps by the discriminant', () => {
 			'\u0394 > 0, wiec sa dwa pierwiastki; \u221a\u0394 = \u221a9 = 3',
 			'x\u2081 = (\u2212b \u2212 \u221a\u0394)/(2a) = (\u2212(\u22125) \u2212 3)/(2\u00b72) = 1/2 = 0.5',
 			'x\u2082 = (\u2212b + \u221a\u0394)/(2a) = (\u2212(\u22125) + 3)/(2\u00b72) = 2',
-			`kwadrat wypisal "wyjdzie przyjemne 0.500000 i 2.000000": ${SAME}`,
+			`kwadrat wypisal "${printed['2 -5 2']}": ${SAME}`,
 			'W = (p; q): p = \u2212b/(2a) = \u2212(\u22125)/(2\u00b72) = 5/4 = 1.25, q = \u2212\u0394/(4a) = \u22129/(4\u00b72) = \u22129/8 = \u22121.125',
 			'postac kanoniczna: y = 2(x \u2212 5/4)\u00b2 \u2212 9/8',
 			'postac iloczynowa: y = 2(x \u2212 1/2)(x \u2212 2)',

@@ -5,6 +5,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { formats } from '../src/messages.js';
 
 export function required(name) {
 	const value = process.env[name];
@@ -129,4 +130,4 @@ export async function settled(page) {
 		{ polling: 'mutation', timeout: 30000 });
 }
 
-export const PROMPT = 'podaj mi swoje 3 wspolczynniki\n';
+export const PROMPT = formats.KWADRAT_PROMPT;

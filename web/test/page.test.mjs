@@ -28,6 +28,7 @@ import {
 } from './browsers.mjs';
 import { noticeOf } from '../../release/notices.mjs';
 import { distance } from '../src/picture.js';
+import { formats } from '../src/messages.js';
 import { lines as printedLines } from '../src/printed.js';
 
 const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -757,7 +758,7 @@ for (const name of chosenBrowsers()) {
 					assert.ok(all.indexOf(label, from) >= 0, `the picture of ${JSON.stringify(run.text)} is not printed after it`);
 			}
 			const caption = words(await page.$eval('#picture-words', (element) => element.textContent));
-			assert.ok(all.lastIndexOf(caption) > all.lastIndexOf('i tyle dobranoc'), 'the picture is printed before the transcript ends');
+			assert.ok(all.lastIndexOf(caption) > all.lastIndexOf(words(formats.KWADRAT_CLOSING)), 'the picture is printed before the transcript ends');
 			for (const form of ['twoja linia', 'koniec wejscia', 'wpisz a b c'])
 				assert.ok(!all.includes(form), `"${form}" printed`);
 			// Nine equations, each with its picture at the size it was drawn
@@ -1412,11 +1413,11 @@ for (const name of chosenBrowsers()) {
 				const { page, problems } = await opened(browser, { width, height: 800 });
 				for (const line of typed)
 					await typeIn(page, `${line}\n`);
-				const answers = await page.evaluate(() => [...document.querySelectorAll('#log > .equation')].slice(0, -1).map((part, i, all) => ({
-					echo: part.querySelector('.run').textContent.split('\n').find((line) => line.startsWith('a wiec szukasz ')),
+				const answers = await page.evaluate((echo) => [...document.querySelectorAll('#log > .equation')].slice(0, -1).map((part, i, all) => ({
+					echo: part.querySelector('.run').textContent.split('\n').find((line) => new RegExp(echo).test(line)),
 					advice: part.querySelector('.advice')?.textContent ?? null,
 					words: (i === all.length - 1 ? document.getElementById('picture-words') : part.querySelector('.kept figcaption')).textContent,
-				})));
+				})), printedLines.echo.source);
 				const pdf = join(shots, `${name}-words-printed-${width}.pdf`);
 				await page.pdf({ path: pdf, format: 'A4' });
 				const pages = Number(/^Pages:\s+(\d+)$/m.exec(pdfTool('pdfinfo', pdf))[1]);
