@@ -355,7 +355,11 @@ function shown() {
 		setTimeout(() => {
 			// Scrolled as if all had been laid out in that frame.
 			if (later.pending) {
-				later.run();
+				try {
+					later.run();
+				} catch (error) {
+					broken(error);
+				}
 				window.scrollTo(window.scrollX, from);
 				scrolled();
 			}
