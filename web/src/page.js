@@ -213,12 +213,34 @@ class Equation {
 		this.element.dataset.state = status === null ? 'reading' : 'done';
 		if (status !== null)
 			this.element.dataset.status = String(status);
-		// The answer and its picture in one frame.
+		// The answer in a frame of its own, its picture and the page's
+		// words on it in the next.
 		if (status !== null)
 			this.pictured(this.output, this.typed, this.part);
 		return status !== null;
 	}
 }
+
+// What the page adds to an answer once the frame that shows it is painted,
+// so that the frame lays out kwadrat's answer alone: its picture, its
+// steps, the picture before it kept with its own answer, the graph's
+// tools.  In order, and all of it before the next answer or a print.
+class Later {
+	constructor() {
+		this.jobs = [];
+	}
+	add(job) {
+		this.jobs.push(job);
+	}
+	get pending() {
+		return this.jobs.length > 0;
+	}
+	run() {
+		for (const job of this.jobs.splice(0))
+			job();
+	}
+}
+const later = new Later();
 
 // The picture of the answer in PART in the figure; the picture there before
 // it, as it was left, kept small with its answer's words (those of its
@@ -227,23 +249,28 @@ class Equation {
 const caption = figure.querySelector('figcaption');
 let drawnFor = null;
 function shownAfter(output, typed, part) {
-	if (drawnFor)
-		keep(drawnFor.words);
-	graph.draw(output, typed);
-	part.append(stepsFor(typed, output) ?? '');
-	drawnFor = { part, words: caption.textContent };
+	later.run();
+	later.add(() => {
+		const before = drawnFor;
+		const keeping = before && graph.keeping();
+		graph.draw(output, typed);
+		drawnFor = { part, words: caption.textContent };
+		part.append(stepsFor(typed, output) ?? '');
+		if (before)
+			before.part.append(keptFigure(before.words, keeping()));
+		graph.equip();
+	});
 }
 
-// The picture shown kept with WORDS in the part of the answer it was drawn for.
-function keep(words) {
+// A picture's PARTS kept with WORDS.
+function keptFigure(words, parts) {
 	const kept = document.createElement('figure');
 	kept.className = 'kept';
 	// Text of the transcript, to be read there; no news to announce.
 	kept.setAttribute('aria-live', 'off');
 	const said = document.createElement('figcaption');
 	said.textContent = words;
-	kept.append(...graph.kept(), said);
-	drawnFor.part.append(kept);
+	kept.append(...parts, said);
 	return kept;
 }
 
@@ -251,8 +278,11 @@ function keep(words) {
 // in its own part too, so that they keep to one sheet.
 let printed = null;
 addEventListener('beforeprint', () => {
-	if (drawnFor)
-		printed = keep(caption.textContent);
+	later.run();
+	if (drawnFor) {
+		printed = keptFigure(caption.textContent, graph.kept());
+		drawnFor.part.append(printed);
+	}
 });
 addEventListener('afterprint', () => {
 	printed?.remove();
@@ -307,21 +337,49 @@ function handle(action) {
 
 // In the frame that lays out what kwadrat wrote, where reading the layout
 // costs no layout of its own: the log scrolled to its end, and the answer
-// and picture of ANSWERED, if any, brought into view.
+// and picture of ANSWERED, if any, brought into view; once that frame is
+// painted, what the page adds later, and the same again from where the
+// page stood, where it added any.  The log is busy until then.
 let frame = 0;
+let again = false;
 let answered = null;
 function shown() {
-	if (frame !== 0)
+	if (frame !== 0) {
+		again = true;
 		return;
+	}
 	frame = requestAnimationFrame(() => {
-		frame = 0;
-		log.scrollTop = log.scrollHeight;
-		if (answered !== null)
-			inView(answered);
-		answered = null;
-		if (waiting === 0)
-			log.setAttribute('aria-busy', 'false');
+		const run = answered;
+		const from = window.scrollY;
+		scrolled();
+		setTimeout(() => {
+			// Scrolled as if all had been laid out in that frame.
+			if (later.pending) {
+				try {
+					later.run();
+				} catch (error) {
+					broken(error);
+				}
+				window.scrollTo(window.scrollX, from);
+				scrolled();
+			}
+			frame = 0;
+			if (answered === run)
+				answered = null;
+			if (again) {
+				again = false;
+				shown();
+			} else if (waiting === 0) {
+				log.setAttribute('aria-busy', 'false');
+			}
+		});
 	});
+}
+
+function scrolled() {
+	log.scrollTop = log.scrollHeight;
+	if (answered !== null)
+		inView(answered);
 }
 
 async function next() {

@@ -847,23 +847,29 @@ export class Graph {
 		figure.dataset.width = String(made.sheet.width);
 		figure.dataset.differs = made.sheet.differs ? 'yes' : 'no';
 		figure.dataset.rounded = made.sheet.rounded ? 'yes' : 'no';
-		// The graph may be read where there is a curve.
 		const { curve } = made;
-		figure.dataset.curve = curve ? 'yes' : 'no';
-		figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
-		for (const control of figure.querySelectorAll('.tools button, .trace input, .trace button'))
-			control.disabled = !curve;
 		if (curve) {
 			figure.dataset.view = `${curve.x.low} ${curve.x.high}`;
 			if (this.reading !== null)
 				this.mark();
 		}
+	}
+
+	// The tools for the picture shown: the graph may be read, by keys, the
+	// trace and the table, where there is a curve.
+	equip() {
+		const { figure, curve } = this;
+		figure.dataset.curve = curve ? 'yes' : 'no';
+		figure.querySelector('[role=group]').tabIndex = curve ? 0 : -1;
+		for (const control of figure.querySelectorAll('.tools button, .trace input, .trace button'))
+			control.disabled = !curve;
 		this.tabulate();
 	}
 
 	// The picture shown drawn again, in its view.
 	redraw() {
 		this.show(this.composed(this.shown.output, this.shown.typed, this.view));
+		this.equip();
 	}
 
 	// The point read marked where it is in view, its coordinates beside it
@@ -1076,26 +1082,44 @@ export class Graph {
 			.map((at) => `<tr><td>${tabled(at)}</td><td>${tabled(f(at))}</td></tr>`).join('');
 	}
 
+	// The picture SHOWN in VIEW drawn again light, to be kept with its
+	// answer: without its finer grid, its text larger (class kept), so that
+	// printed small its numbers are still 8 pt, and as tall as its labels
+	// need.
+	light(shown, view) {
+		const made = this.composed(shown.output, shown.typed, view, KEPT_WIDTH, this.char * KEPT_TEXT);
+		made.svg.classList.add('kept');
+		for (const part of made.svg.querySelectorAll('.grid .minor'))
+			part.remove();
+		if (made.sheet.foot)
+			footed(made.svg, made.sheet);
+		return made.svg;
+	}
+
+	// The table of values as it is left, where it is open.
+	keptTable() {
+		const values = this.figure.querySelector('.values');
+		return values.open ? [values.querySelector('table').cloneNode(true)] : [];
+	}
+
 	// The picture shown, as it was left, to be kept with its answer, and
 	// the table of values where it is open; once the answer is painted, the
-	// picture drawn again light, without its finer grid, its text larger
-	// (class kept), so that printed small its numbers are still 8 pt, and
-	// as tall as its labels need.
+	// picture drawn light.
 	kept() {
 		const svg = this.figure.querySelector('#graph > svg').cloneNode(true);
 		const { shown, view } = this;
 		if (shown)
-			requestAnimationFrame(() => setTimeout(() => {
-				const made = this.composed(shown.output, shown.typed, view, KEPT_WIDTH, this.char * KEPT_TEXT);
-				made.svg.classList.add('kept');
-				for (const part of made.svg.querySelectorAll('.grid .minor'))
-					part.remove();
-				if (made.sheet.foot)
-					footed(made.svg, made.sheet);
-				svg.replaceWith(made.svg);
-			}));
-		const values = this.figure.querySelector('.values');
-		return values.open ? [svg, values.querySelector('table').cloneNode(true)] : [svg];
+			requestAnimationFrame(() => setTimeout(() => svg.replaceWith(this.light(shown, view))));
+		return [svg, ...this.keptTable()];
+	}
+
+	// The same, as it is now, made light where it is called: for an answer
+	// that keeps it only once the next answer is painted.
+	keeping() {
+		const { shown, view } = this;
+		const svg = shown ? null : this.figure.querySelector('#graph > svg').cloneNode(true);
+		const table = this.keptTable();
+		return () => [shown ? this.light(shown, view) : svg, ...table];
 	}
 
 	// The picture of OUTPUT for TYPED drawn in COPY, a copy of the figure
@@ -1104,6 +1128,7 @@ export class Graph {
 	rehearse(copy, output, typed) {
 		const rehearsed = new Graph(copy, this);
 		rehearsed.show(rehearsed.composed(output, typed, null));
+		rehearsed.equip();
 	}
 
 	// Makes the picture of OUTPUT for TYPED, as draw would show it, and lays
@@ -1125,7 +1150,7 @@ export class Graph {
 	}
 
 	// Draws the picture of what kwadrat printed (OUTPUT) for what was typed
-	// (TYPED), in the whole view.
+	// (TYPED), in the whole view; its tools follow with equip().
 	draw(output, typed) {
 		const { figure } = this;
 		this.view = null;
