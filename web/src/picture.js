@@ -5,7 +5,7 @@
 // and only where they agree with kwadrat's echo of them.
 
 import { carefulRoots, decimalIs, polynomial, sameRoots, slack, zero } from './arithmetic.js';
-import { lines, valueOf } from './printed.js';
+import { echoWords, lines, valueOf } from './printed.js';
 import { float32, read } from './reader.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -825,7 +825,7 @@ export class Graph {
 			svg.append(element('text', { x: sheet.width / 2, y: EMPTY_HEIGHT / 2 + 5, 'text-anchor': 'middle', class: 'nothing' },
 				'nic do narysowania'));
 		}
-		const caption = (echoed ? `${echoed[0].slice('a wiec szukasz '.length)} = 0: ` : '') + words;
+		const caption = (echoed ? `${echoed[0].slice(echoWords.length)} = 0: ` : '') + words;
 		return { output, typed, sheet, svg, caption, outcome, curve: sheet.curve };
 	}
 

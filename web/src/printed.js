@@ -26,6 +26,9 @@ function pattern(format) {
 	return new RegExp(`^${source}$`, 'm');
 }
 
+// The words of the echo before its first number.
+export const echoWords = formats.KWADRAT_ECHO.slice(0, formats.KWADRAT_ECHO.indexOf('%'));
+
 export const lines = {
 	echo: pattern(formats.KWADRAT_ECHO),
 	none: pattern(formats.KWADRAT_NO_EQUATION),
