@@ -263,12 +263,13 @@ function watchAnswers() {
 
 // ANSWERS equations answered one after another in the page in browser NAME,
 // each typed as a quick typist types it: Enter to the answer painted for the
-// first answers and the last, each the median of ten.
+// first answers and the last, each the median of twenty.
 const ANSWERS = 200;
-const SAMPLE = 10;
+const SAMPLE = 20;
 const EQUATIONS = ['1 -3 2', '2 -5 2', '1 2 1', '1 2 5', '0 2 -4', '1 -20 99'];
 async function manyAnswers(name) {
-	const many = await launch(name);
+	// Firefox's clock tells whole milliseconds unless told otherwise.
+	const many = await launch(name, name === 'firefox' ? { extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } } : {});
 	try {
 		const { page, problems } = await guardedPage(many, url, { beforeLoad: watchAnswers });
 		await page.goto(url);
