@@ -33,6 +33,12 @@
 # a multi-line field's lines; the packages linked into one artifact's
 # program, "PACKAGE:ARCHITECTURE (= VERSION)" a line; every field as JSON,
 # a one-line field a string, a multi-line one an array of its lines.
+#
+#   buildinfo.sh made BUILD_DIR
+#
+# lists the artifacts a build made, one name a line relative to BUILD_DIR:
+# the release's files, which the buildinfo records and CI checks, whatever
+# their kinds.
 set -eu
 export LC_ALL=C TZ=UTC
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,7 +49,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 read_fields() {
 	awk -f "$here/buildinfo-fields.awk"
 }
+# What the artifacts target made (archive.sh and deb.sh list theirs) and the
+# files other targets made for it (the page, the npm package), by the
+# manifest: each in the build folder's top.
+made() {
+	{
+		cat "$1/release-stage/made"
+		sed -n 's|^artifact .*/||p' "$1/release-manifest"
+	} | sed '/^$/d'
+}
 case ${1:-} in
+made)
+	[ $# -eq 2 ] || fail "usage: buildinfo.sh made BUILD_DIR"
+	[ -f "$2/release-stage/made" ] || fail "$2 has made no artifacts: cmake --build $2 --target artifacts"
+	made "$2"
+	exit ;;
 field | lines | linked | json)
 	if [ $# -lt 2 ] || [ ! -f "$2" ]; then
 		fail "usage: buildinfo.sh $1 BUILDINFO ..."
@@ -76,10 +96,7 @@ in_release_root() {
 }
 
 native=$(in_release_root dpkg --print-architecture)
-{
-	cat "$build/release-stage/made"
-	manifest_value artifact | sed "s|^$build/||"
-} | sed '/^$/d' >"$build/release-stage/all-made"
+made "$build" >"$build/release-stage/all-made"
 while IFS= read -r file; do
 	cp "$build/$file" "$out/$file"
 	(cd "$out" && sha256sum "$file" >"$file.sha256")
