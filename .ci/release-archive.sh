@@ -103,7 +103,8 @@ check_archive() {
 # refuses one in a record).
 archive_name=kwadrat-$(sed -n 's/^version //p' "$build/release-manifest")-$(sed -n 's/^target //p' "$build/release-manifest")
 archives=0
-for file in $(sh "$src/release/buildinfo.sh" made "$build"); do
+made=$(sh "$src/release/buildinfo.sh" made "$build")
+for file in $made; do
 	case $file in "$archive_name".*)
 		check_archive "$build/$file"
 		archives=$((archives + 1)) ;;

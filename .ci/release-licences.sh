@@ -59,10 +59,11 @@ check_glibc_source() {
 # as package/THIRD-PARTY-NOTICES, and the page deflated, in an element of
 # its own.  A Debian package's is its copyright file, which deb.sh writes.
 # Their names hold no space (rebuild.sh's check of a record refuses one).
-for file in $(sh "$src/release/buildinfo.sh" made "$build"); do
+made=$(sh "$src/release/buildinfo.sh" made "$build")
+for file in $made; do
 	archive=$build/$file
 	case $file in *.deb) continue ;; esac
-	[ -f "$archive" ] || fail "$build made no ${archive##*/}, which its manifest lists"
+	[ -f "$archive" ] || fail "$build lists ${archive##*/} as made, and holds none"
 	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
 	linked=
 	[ ! -f "$info" ] || linked=$(sh "$src/release/buildinfo.sh" linked "$info" "${archive##*/}")

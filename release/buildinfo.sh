@@ -36,9 +36,9 @@
 #
 #   buildinfo.sh made BUILD_DIR
 #
-# lists the artifacts a build made, one name a line relative to BUILD_DIR:
-# the release's files, which the buildinfo records and CI checks, whatever
-# their kinds.
+# lists the artifacts a build made, one name a line relative to BUILD_DIR,
+# whatever their kinds: those its buildinfo records, in a release's folder;
+# else what its artifacts target made.
 set -eu
 export LC_ALL=C TZ=UTC
 here=$(cd "$(dirname "$0")" && pwd)
@@ -61,8 +61,18 @@ made() {
 case ${1:-} in
 made)
 	[ $# -eq 2 ] || fail "usage: buildinfo.sh made BUILD_DIR"
-	[ -f "$2/release-stage/made" ] || fail "$2 has made no artifacts: cmake --build $2 --target artifacts"
-	made "$2"
+	build=$2
+	set -- "$build"/kwadrat-*.buildinfo
+	if [ $# -gt 1 ]; then
+		fail "$build holds more than one buildinfo"
+	elif [ -f "$1" ]; then
+		sums=$(sh "$here/buildinfo.sh" lines "$1" Checksums-Sha256)
+		echo "$sums" | awk '{ print $3 }'
+	elif [ -f "$build/release-stage/made" ]; then
+		made "$build"
+	else
+		fail "$build has made no artifacts: cmake --build $build --target artifacts"
+	fi
 	exit ;;
 field | lines | linked | json)
 	if [ $# -lt 2 ] || [ ! -f "$2" ]; then
