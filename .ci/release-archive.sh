@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks the artifacts in a build folder, as its artifacts or release target
-# made them: the archive holds the program, its manual, the README, the licence and the
+# made them: each archive (the artifacts named for its target, in whatever
+# format) holds the program, its manual, the README, the licence and the
 # changelog, and the program unpacked from it solves one case of the dialogue
 # table through the build's emulator.  A Linux archive's program loads no
 # library and solves it in an empty root too.  A Debian package passes
@@ -27,17 +28,6 @@ solves() {
 	    { cat "$build/solves.log"; fail "$* does not solve 1 -3 2"; }
 }
 
-set -- "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip
-for archive; do [ -f "$archive" ] && break; done
-[ -f "$archive" ] || fail "no archive in $build"
-name=${archive##*/}
-name=${name%.tar.gz}
-name=${name%.zip}
-rm -rf "$build/unpacked"
-mkdir "$build/unpacked"
-(cd "$build/unpacked" && cmake -E tar xf "$archive")
-tree=$build/unpacked/$name
-
 first_file_of() {
 	for f in "$@"; do
 		if [ -f "$tree/$f" ]; then
@@ -47,34 +37,6 @@ first_file_of() {
 	done
 	fail "${archive##*/} has none of $*"
 }
-program=$(first_file_of bin/kwadrat bin/kwadrat.wasm kwadrat.exe)
-first_file_of share/man/man1/kwadrat.1 kwadrat.txt >/dev/null
-for doc in README.md LICENSE CHANGELOG.md; do
-	first_file_of "share/doc/kwadrat/$doc" "$doc" >/dev/null
-done
-
-# The program stripped, a Windows one as a Linux one (WASI's by its link).
-case $program in *.wasm) ;; *)
-	! "$(cache_value CMAKE_OBJDUMP)" -h "$program" | grep '[.]debug_\|[.]comment' ||
-	    fail "${archive##*/}'s ${program#"$tree"/} keeps these sections: it is not stripped" ;;
-esac
-# Of the developers' guides, none among what a user reads.
-for guide in ci.md releases.md machines.md; do
-	[ -z "$(find "$tree" -name "$guide")" ] || fail "${archive##*/} holds $guide, a guide for kwadrat's developers"
-done
-echo "${archive##*/}: its program stripped, of doc/ the user's guides alone"
-# Installed for a package (as dh_auto_install does), no LICENSE beside the
-# copyright file that holds it: where the program is built here (a
-# release's is built in its root).
-if [ -f "$build/kwadrat" ]; then
-	rm -rf "$build/installed"
-	DESTDIR=$build/installed cmake --install "$build" --prefix /usr >/dev/null
-	[ -z "$(find "$build/installed" -name LICENSE)" ] || fail "cmake --install installs a LICENSE for a package"
-	echo "cmake --install for a package: no LICENSE, which its copyright file holds"
-fi
-
-crlf=OFF
-case $program in *.exe) crlf=ON ;; esac
 # A list of CMake's: its words may hold spaces, as the checkout's path may.
 emulator=$(cache_value CMAKE_CROSSCOMPILING_EMULATOR)
 # Runs solves on PROGRAM through the build's emulator.
@@ -87,26 +49,77 @@ emulated_solves() {
 	set +f
 	solves "$@"
 }
-emulated_solves "$program"
-echo "${archive##*/}: its ${program#"$tree"/} solves 1 -3 2 as it must"
+# Checks one archive: what it holds, and that its program solves.
+check_archive() {
+	archive=$1
+	rm -rf "$build/unpacked"
+	mkdir "$build/unpacked"
+	(cd "$build/unpacked" && cmake -E tar xf "$archive")
+	tree=$build/unpacked/$archive_name
 
-if [ "$program" = "$tree/bin/kwadrat" ]; then
-	dynamic=$("$(cache_value CMAKE_READELF)" -d "$program") || fail "no readelf reads ${archive##*/}'s program"
-	! echo "$dynamic" | grep NEEDED || fail "${archive##*/}'s program loads libraries"
-	# A root holding nothing but the program; another machine's program
-	# runs under its qemu with no library root.
-	root=$build/empty-root
-	rm -rf "$root"
-	mkdir "$root"
-	cp "$program" "$root/kwadrat"
-	if [ -n "$emulator" ]; then
-		solves "${emulator%%;*}" "$root/kwadrat"
-	elif [ "$(id -u)" -eq 0 ]; then
-		solves chroot "$root" /kwadrat
-	else
-		solves unshare --map-root-user chroot "$root" /kwadrat
+	program=$(first_file_of bin/kwadrat bin/kwadrat.wasm kwadrat.exe)
+	first_file_of share/man/man1/kwadrat.1 kwadrat.txt >/dev/null
+	for doc in README.md LICENSE CHANGELOG.md; do
+		first_file_of "share/doc/kwadrat/$doc" "$doc" >/dev/null
+	done
+
+	# The program stripped, a Windows one as a Linux one (WASI's by its link).
+	case $program in *.wasm) ;; *)
+		! "$(cache_value CMAKE_OBJDUMP)" -h "$program" | grep '[.]debug_\|[.]comment' ||
+		    fail "${archive##*/}'s ${program#"$tree"/} keeps these sections: it is not stripped" ;;
+	esac
+	# Of the developers' guides, none among what a user reads.
+	for guide in ci.md releases.md machines.md; do
+		[ -z "$(find "$tree" -name "$guide")" ] || fail "${archive##*/} holds $guide, a guide for kwadrat's developers"
+	done
+	echo "${archive##*/}: its program stripped, of doc/ the user's guides alone"
+	crlf=OFF
+	case $program in *.exe) crlf=ON ;; esac
+	emulated_solves "$program"
+	echo "${archive##*/}: its ${program#"$tree"/} solves 1 -3 2 as it must"
+
+	if [ "$program" = "$tree/bin/kwadrat" ]; then
+		dynamic=$("$(cache_value CMAKE_READELF)" -d "$program") || fail "no readelf reads ${archive##*/}'s program"
+		! echo "$dynamic" | grep NEEDED || fail "${archive##*/}'s program loads libraries"
+		# A root holding nothing but the program; another machine's program
+		# runs under its qemu with no library root.
+		root=$build/empty-root
+		rm -rf "$root"
+		mkdir "$root"
+		cp "$program" "$root/kwadrat"
+		if [ -n "$emulator" ]; then
+			solves "${emulator%%;*}" "$root/kwadrat"
+		elif [ "$(id -u)" -eq 0 ]; then
+			solves chroot "$root" /kwadrat
+		else
+			solves unshare --map-root-user chroot "$root" /kwadrat
+		fi
+		echo "${archive##*/}: its program loads no library and solves 1 -3 2 in an empty root"
 	fi
-	echo "${archive##*/}: its program loads no library and solves 1 -3 2 in an empty root"
+}
+
+# The archives are the artifacts named for the target, whatever their
+# formats, each of one folder of that name (names hold no space: rebuild.sh
+# refuses one in a record).
+archive_name=kwadrat-$(sed -n 's/^version //p' "$build/release-manifest")-$(sed -n 's/^target //p' "$build/release-manifest")
+archives=0
+made=$(sh "$src/release/buildinfo.sh" made "$build")
+for file in $made; do
+	case $file in "$archive_name".*)
+		check_archive "$build/$file"
+		archives=$((archives + 1)) ;;
+	esac
+done
+[ "$archives" -gt 0 ] || fail "no archive $archive_name.* in $build"
+
+# Installed for a package (as dh_auto_install does), no LICENSE beside the
+# copyright file that holds it: where the program is built here (a
+# release's is built in its root).
+if [ -f "$build/kwadrat" ]; then
+	rm -rf "$build/installed"
+	DESTDIR=$build/installed cmake --install "$build" --prefix /usr >/dev/null
+	[ -z "$(find "$build/installed" -name LICENSE)" ] || fail "cmake --install installs a LICENSE for a package"
+	echo "cmake --install for a package: no LICENSE, which its copyright file holds"
 fi
 
 for deb in "$build"/kwadrat_*.deb; do

@@ -54,11 +54,16 @@ check_glibc_source() {
 	echo "$2: apt-get source --print-uris $1 fetches $(echo "$uris" | sed -n "s/^'[^']*\/\([^/']*\)' .*/\1/p" | paste -sd ' ')"
 }
 
-# Each archive holds the notice as a file (beside kwadrat.wasm in the WASI
-# one), the npm package as package/THIRD-PARTY-NOTICES, and the page
-# deflated, in an element of its own.
-for archive in "$build"/kwadrat-*.tar.gz "$build"/kwadrat-*.zip "$build"/kwadrat-*.tgz "$build"/kwadrat-*-web.html; do
-	[ -f "$archive" ] || continue
+# Every artifact the build made, whatever its kind, holds the notice: an
+# archive as a file (beside kwadrat.wasm in the WASI one), the npm package
+# as package/THIRD-PARTY-NOTICES, and the page deflated, in an element of
+# its own.  A Debian package's is its copyright file, which deb.sh writes.
+# Their names hold no space (rebuild.sh's check of a record refuses one).
+made=$(sh "$src/release/buildinfo.sh" made "$build")
+for file in $made; do
+	archive=$build/$file
+	case $file in *.deb) continue ;; esac
+	[ -f "$archive" ] || fail "$build lists ${archive##*/} as made, and holds none"
 	# "PACKAGE:ARCHITECTURE (= VERSION)", one a line.
 	linked=
 	[ ! -f "$info" ] || linked=$(sh "$src/release/buildinfo.sh" linked "$info" "${archive##*/}")

@@ -25,8 +25,9 @@ cmake -S . -B "$first" -DKWADRAT_TESTS=ON -DKWADRAT_DIALOGUE_COMMAND="$program"
 cmake --build "$first" -j "$(nproc)"
 ctest --test-dir "$first" --output-on-failure -j "$(nproc)"
 
-# reprotest builds twice, varying all it can between the two, from a clone:
-# the builds in the work tree would make it copy the whole of build-roots.
+# reprotest builds twice, varying all it can between the two, from a clone
+# (the builds in the work tree would make it copy the whole of build-roots),
+# and compares every artifact the build made.
 # Left out: user_group, as reprotest asks sudo for it with -h localhost,
 # which Debian 12's sudo refuses; and host and domain names where no user
 # namespace may be made, in which reprotest would set them (in a chroot, say).
@@ -36,9 +37,11 @@ if ! unshare -r --uts true 2>/dev/null; then
 	variations=$variations,-domain_host
 fi
 git clone -q . "$again/src"
+# shellcheck disable=SC2016
 if ! (cd "$again/src" && reprotest --no-diffoscope --store-dir="$again/store" --variations="$variations" \
-    'cmake -S . -B build -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build --target artifacts' \
-    'build/*.tar.gz build/*.deb') >"$again/reprotest.log" 2>&1; then
+    'cmake -S . -B build -DKWADRAT_RELEASE=ON -DKWADRAT_STATIC=ON -DKWADRAT_TESTS=OFF && cmake --build build --target artifacts &&
+    mkdir made && cd build && cp $(sh ../release/buildinfo.sh made .) ../made/' \
+    'made/*') >"$again/reprotest.log" 2>&1; then
 	cat "$again/reprotest.log"
 	fail "reprotest finds the artifacts unreproducible"
 fi

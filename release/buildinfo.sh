@@ -33,6 +33,12 @@
 # a multi-line field's lines; the packages linked into one artifact's
 # program, "PACKAGE:ARCHITECTURE (= VERSION)" a line; every field as JSON,
 # a one-line field a string, a multi-line one an array of its lines.
+#
+#   buildinfo.sh made BUILD_DIR
+#
+# lists the artifacts a build made, one name a line relative to BUILD_DIR,
+# whatever their kinds: those its buildinfo records, in a release's folder;
+# else what its artifacts target made.
 set -eu
 export LC_ALL=C TZ=UTC
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,7 +49,31 @@ here=$(cd "$(dirname "$0")" && pwd)
 read_fields() {
 	awk -f "$here/buildinfo-fields.awk"
 }
+# What the artifacts target made (archive.sh and deb.sh list theirs) and the
+# files other targets made for it (the page, the npm package), by the
+# manifest: each in the build folder's top.
+made() {
+	{
+		cat "$1/release-stage/made"
+		sed -n 's|^artifact .*/||p' "$1/release-manifest"
+	} | sed '/^$/d'
+}
 case ${1:-} in
+made)
+	[ $# -eq 2 ] || fail "usage: buildinfo.sh made BUILD_DIR"
+	build=$2
+	set -- "$build"/kwadrat-*.buildinfo
+	if [ $# -gt 1 ]; then
+		fail "$build holds more than one buildinfo"
+	elif [ -f "$1" ]; then
+		sums=$(sh "$here/buildinfo.sh" lines "$1" Checksums-Sha256)
+		echo "$sums" | awk '{ print $3 }'
+	elif [ -f "$build/release-stage/made" ]; then
+		made "$build"
+	else
+		fail "$build has made no artifacts: cmake --build $build --target artifacts"
+	fi
+	exit ;;
 field | lines | linked | json)
 	if [ $# -lt 2 ] || [ ! -f "$2" ]; then
 		fail "usage: buildinfo.sh $1 BUILDINFO ..."
@@ -76,10 +106,7 @@ in_release_root() {
 }
 
 native=$(in_release_root dpkg --print-architecture)
-{
-	cat "$build/release-stage/made"
-	manifest_value artifact | sed "s|^$build/||"
-} | sed '/^$/d' >"$build/release-stage/all-made"
+made "$build" >"$build/release-stage/all-made"
 while IFS= read -r file; do
 	cp "$build/$file" "$out/$file"
 	(cd "$out" && sha256sum "$file" >"$file.sha256")
