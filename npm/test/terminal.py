@@ -41,7 +41,13 @@ if leader == 0:
             os.execvp(command[0], command)
         finally:
             os._exit(127)
-    os.setpgid(job, job)
+    # Both make the group, as a shell does, so that neither runs on before
+    # it is made; once the job has run its command the kernel refuses the
+    # parent's (EACCES), the job's own having made it.
+    try:
+        os.setpgid(job, job)
+    except PermissionError:
+        pass
     signal.signal(signal.SIGALRM, lambda *_: os.kill(job, signal.SIGKILL))
     signal.alarm(10)
     _, how = os.waitpid(job, os.WUNTRACED)
