@@ -240,10 +240,11 @@ async function timed(browser, url, wait, bare = false) {
 
 // --- many answers ----------------------------------------------------------------
 
-// When each answer of the log is painted, as cheaply as a MutationObserver
-// can tell, so that watching costs the same after many answers as after one.
+// When each answer of the log is done and when its frame begins and is
+// rendered, as cheaply as a MutationObserver can tell, so that watching
+// costs the same after many answers as after one.
 function watchAnswers() {
-	const times = { answers: [], enters: [] };
+	const times = { answers: [], enters: [], done: [], rendered: [] };
 	window.kwadratTimes = times;
 	const seen = new WeakSet();
 	new MutationObserver((records) => {
@@ -252,7 +253,16 @@ function watchAnswers() {
 				continue;
 			seen.add(target);
 			const at = times.answers.push(null) - 1;
-			requestAnimationFrame(() => { times.answers[at] = performance.now(); });
+			times.done[at] = performance.now();
+			requestAnimationFrame(() => {
+				const frame = performance.now();
+				times.answers[at] = frame;
+				// A task posted in the frame's callbacks runs once its style,
+				// layout and paint are done.
+				const channel = new MessageChannel();
+				channel.port1.onmessage = () => { times.rendered[at] = performance.now() - frame; };
+				channel.port2.postMessage(null);
+			});
 		}
 	}).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
 	addEventListener('keydown', (event) => {
@@ -263,9 +273,9 @@ function watchAnswers() {
 
 // ANSWERS equations answered one after another in the page in browser NAME,
 // each typed as a quick typist types it: Enter to the answer painted for the
-// first answers and the last, each the median of twenty.
+// first answers and the last, each the median of fifty.
 const ANSWERS = 200;
-const SAMPLE = 20;
+const SAMPLE = 50;
 const EQUATIONS = ['1 -3 2', '2 -5 2', '1 2 1', '1 2 5', '0 2 -4', '1 -20 99'];
 async function manyAnswers(name) {
 	// Firefox's clock tells whole milliseconds unless told otherwise.
@@ -278,27 +288,34 @@ async function manyAnswers(name) {
 			await page.keyboard.type(EQUATIONS[i % EQUATIONS.length], { delay: 20 });
 			await settled(page);
 			await page.keyboard.press('Enter');
-			await page.waitForFunction((n) => window.kwadratTimes.answers.length === n && window.kwadratTimes.answers[n - 1] !== null,
+			await page.waitForFunction((n) => window.kwadratTimes.answers.length === n && window.kwadratTimes.rendered[n - 1] !== undefined,
 				{ polling: 'raf' }, i + 1);
 		}
-		const { answers, enters } = await page.evaluate(() => window.kwadratTimes);
+		const { answers, enters, done, rendered } = await page.evaluate(() => window.kwadratTimes);
 		const elements = await page.evaluate(() => document.getElementsByTagName('*').length);
 		if (problems.length > 0)
 			throw new Error(problems.join('\n'));
 		const took = answers.map((at, i) => at - enters[i]);
+		// Without the wait for the next frame, which is most of took and
+		// falls where Enter falls between two frames.
+		const worked = done.map((at, i) => at - enters[i] + rendered[i]);
 		return { version: await many.version(), first: took[0], early: median(took.slice(1, 1 + SAMPLE)),
-			late: median(took.slice(-SAMPLE)), elements };
+			late: median(took.slice(-SAMPLE)), workedEarly: median(worked.slice(1, 1 + SAMPLE)),
+			workedLate: median(worked.slice(-SAMPLE)), elements };
 	} finally {
 		await many.close();
 	}
 }
 
 for (const name of ['chromium', 'firefox']) {
-	const { version, first, early, late, elements } = await manyAnswers(name);
+	const { version, first, early, late, workedEarly, workedLate, elements } = await manyAnswers(name);
 	console.log(`many answers (${version}, not throttled, ${ANSWERS} answers, ${SAMPLE} a median; ${elements} elements after)`);
 	console.log(`  Enter to the answer painted, the first answer      ${ms(first)}`);
 	console.log(`  the median of answers 2 to ${SAMPLE + 1}                     ${ms(early)}`);
 	console.log(`  the median of the last ${SAMPLE}                         ${ms(late)}  ${(late / early).toFixed(2)}x answers 2 to ${SAMPLE + 1}`);
+	console.log(`  the page's own, Enter to its run done and that frame rendered, not waiting for the frame:`);
+	console.log(`  the median of answers 2 to ${SAMPLE + 1}                     ${ms(workedEarly)}`);
+	console.log(`  the median of the last ${SAMPLE}                         ${ms(workedLate)}  ${(workedLate / workedEarly).toFixed(2)}x answers 2 to ${SAMPLE + 1}`);
 }
 
 const browser = await launch('chromium');
