@@ -30,10 +30,8 @@ add_test(NAME failing COMMAND bash .ci/row.sh rows-test-failing sh -c [[
 	# The slow row's four processes first: inotifywait is no tool of CI.
 	until [ "\$(cat "$dir/slow.pids" 2>/dev/null | wc -l)" -ge 4 ]; do sleep 0.1; done
 	exit 3]])
-set_tests_properties(slow failing PROPERTIES WORKING_DIRECTORY "$top" RESOURCE_GROUPS rows:1)
-file(WRITE "\${CMAKE_CURRENT_BINARY_DIR}/rows.json"
-	[[{ "version": { "major": 1, "minor": 0 }, "local": [ { "rows": [ { "id": "all", "slots": 2 } ] } ] }]])
-file(WRITE "\${CMAKE_CURRENT_BINARY_DIR}/parallel" "2\n")
+set_tests_properties(slow failing PROPERTIES WORKING_DIRECTORY "$top" PROCESSORS 10)
+file(WRITE "\${CMAKE_CURRENT_BINARY_DIR}/parallel" "20\n")
 EOF
 cmake -S "$dir/rows" -B "$dir/build" >"$dir/configure.log"
 

@@ -40,7 +40,7 @@ selected=()
 [ -z "${CI_ROWS:-}" ] || selected=(-R "^($CI_ROWS)\$")
 mapfile -t rows < <(ctest --test-dir build-ci -N "${selected[@]}" | sed -n 's/^ *Test  *#[0-9]*: //p')
 [ "${#rows[@]}" -gt 0 ] || fail "CI_ROWS='${CI_ROWS:-}' takes no row"
-step "${#rows[@]} rows, $(sed -n 's/.*"slots": \([0-9]*\).*/\1/p' build-ci/rows.json) at a time"
+step "${#rows[@]} rows, $(cat build-ci/rows-at-once) at a time"
 bash .ci/schedule.sh build-ci "${selected[@]}" || fail "a row failed"
 # A row that did not run is a failure.
 for name in "${rows[@]}"; do

@@ -15,7 +15,7 @@ dir=$(cd "$1" && pwd)
 shift
 exec 3>&1
 export KWADRAT_CI_ROWS=1
-# CTest holds to DIR/rows.json for the rows at once, and -j for them and
+# CTest's -j (DIR/parallel) holds the rows at once, each weighing ten, and
 # the roots made beside them.
 # shellcheck disable=SC2016 # the namespace's shell expands it
 exec unshare --pid --fork --kill-child --mount-proc -- bash -c '
@@ -23,7 +23,7 @@ exec unshare --pid --fork --kill-child --mount-proc -- bash -c '
 	trap "exit 130" INT
 	dir=$1
 	shift
-	ctest --test-dir "$dir" --resource-spec-file "$dir/rows.json" -j "$(cat "$dir/parallel")" \
+	ctest --test-dir "$dir" -j "$(cat "$dir/parallel")" \
 	    --stop-on-failure --no-tests=error "$@" &
 	wait "$!"
 ' schedule "$dir" "$@"
